@@ -1,0 +1,166 @@
+// The module layer that answers the host's identity and capability requests:
+// names, flags, version, unique identifier, category, can-dos, pins, sample
+// rate and block size, suspend and resume, bypass, and the events the plug-in
+// binds to them. It also caches the host's identity strings.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "VST/BasicVSTModule.h"
+#include "VST/CanDo.h"
+
+// An offline task handed to OnOfflinePrepare / OnOfflineRun: a view of one host record.
+struct TVstOfflineTask {
+  TVstOfflineTaskRecord* Record;
+};
+
+using TSampleRateChangeEvent = TEvent<void(TObject* Sender, float SampleRate)>;
+using TBlockSizeChangeEvent = TEvent<void(TObject* Sender, TVstInt32 BlockSize)>;
+using TGetVUEvent = TEvent<void(float& VU)>;
+using TSoftBypassEvent = TEvent<void(TObject* Sender, bool isBypass)>;
+using TOnConnectedEvent = TEvent<void(TObject* Sender, TVstInt32 Index, bool State)>;
+using TGetPinPropertiesEvent = TEvent<bool(TObject* Sender, TVstInt32 Index, TVstPinProperties& Properties)>;
+using TOfflineNotifyEvent =
+    TEvent<void(TObject* Sender, TVstAudioFile* AudioFile, TVstInt32 numAudioFiles, bool Start)>;
+using TOfflineTasksEvent = TEvent<void(TObject* Sender, std::span<TVstOfflineTask> OfflineTasks)>;
+using TProcessVarIOEvent = TEvent<void(TObject* Sender, TVstVariableIo* varIo)>;
+using TSpeakerArrangementChangedEvent =
+    TEvent<void(TObject* Sender, TVstSpeakerArrangement* Input, TVstSpeakerArrangement* Output)>;
+using TVendorSpecificEvent =
+    TEvent<TVstInt32(TObject* Sender, TVstInt32 Index, std::int64_t Value, void* Ptr, float Float)>;
+using TCanDoEvent = TEvent<TVstInt32(TObject* Sender, const std::string& CanDoText)>;
+using TSetPanLawEvent = TEvent<void(TObject* Sender, TVstPanLawType LawType, float Value)>;
+using TDispatcherEvent = TEvent<void(TObject* Sender, TDispatcherOpcode OpCode)>;
+
+class TCustomVSTModule : public TBasicVSTModule {
+ public:
+  explicit TCustomVSTModule(TComponent* AOwner);
+
+  void SetAudioMaster(TAudioMasterCallback Value) override;
+
+  // Identity.
+  const std::string& EffectName() const { return FEffectName; }
+  void SetEffectName(const std::string& Value);
+  const std::string& ProductName() const { return FProductName; }
+  void SetProductName(const std::string& Value);
+  const std::string& VendorName() const { return FVendorName; }
+  void SetVendorName(const std::string& Value);
+  bool TruncateStrings() const { return FTruncateStrings; }
+  void SetTruncateStrings(bool Value) { FTruncateStrings = Value; }
+  TVstPluginCategory PlugCategory() const { return FPlugCategory; }
+  void SetPlugCategory(TVstPluginCategory Value) { FPlugCategory = Value; }
+  TVstCanDos CanDos() const { return FCanDos; }
+  void SetCanDos(TVstCanDos Value) { FCanDos = Value; }
+  TEffFlags Flags() const { return FFlags; }
+  void SetFlags(TEffFlags Value);
+  std::string UniqueID() const;
+  void SetUniqueID(const std::string& Value);
+  int VersionMajor() const { return FVersionMajor; }
+  void SetVersionMajor(int Value);
+  int VersionMinor() const { return FVersionMinor; }
+  void SetVersionMinor(int Value);
+  int VersionRelease() const { return FVersionRelease; }
+  void SetVersionRelease(int Value);
+  TVstInt32 VersionNumber() const { return FEffect.Version; }
+  const std::string& Version() const { return FVersion; }
+  void SetVersion(const std::string& Value) { FVersion = Value; }
+
+  // Capabilities and stream properties.
+  TVstInt32 TailSize() const { return FTailSize; }
+  void SetTailSize(TVstInt32 Value) { FTailSize = Value; }
+  bool KeysRequired() const { return FKeysRequired; }
+  void SetKeysRequired(bool Value);
+  TProcessPrecision ProcessPrecisition() const { return FProcessPrecisition; }
+  void SetProcessPrecisition(TProcessPrecision Value) { FProcessPrecisition = Value; }
+  float SampleRate() const { return FSampleRate; }
+  void SetSampleRate(float Value);
+  TVstInt32 BlockSize() const { return FBlockSize; }
+  void SetBlockSize(TVstInt32 Value);
+  TVstInt32 numInputs() const { return FEffect.numInputs; }
+  TVstInt32 numOutputs() const { return FEffect.numOutputs; }
+
+  // Host identity, read once and cached ("Unknown" while the host does not answer).
+  const std::string& HostProduct();
+  const std::string& HostVendor();
+  double UpdateSampleRate();
+  TVstInt32 UpdateBlockSize();
+
+  TNotifyEvent OnOpen, OnClose, OnSuspend, OnResume, OnStartProcess, OnStopProcess;
+  TGetVUEvent OnGetVU;
+  TSampleRateChangeEvent OnSampleRateChange;
+  TBlockSizeChangeEvent OnBlockSizeChange;
+  TSoftBypassEvent OnSoftBypass;
+  TOnConnectedEvent OnInConnected, OnOutConnected;
+  TGetPinPropertiesEvent OnInputProperties, OnOutputProperties;
+  TOfflineNotifyEvent OnOfflineNotify;
+  TOfflineTasksEvent OnOfflinePrepare, OnOfflineRun;
+  TProcessVarIOEvent OnProcessVarIO;
+  TSpeakerArrangementChangedEvent OnSpeakerArrangementChanged;
+  TVendorSpecificEvent OnVendorSpecific;
+  TCanDoEvent OnCanDo;
+  TSetPanLawEvent OnSetPanLaw;
+  TDispatcherEvent OnDispatcher;
+
+  TVstIntPtr HostCallOpen(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallClose(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetVu(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallSetSampleRate(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallSetBlockSize(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallMainsChanged(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallConnectInput(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallConnectOutput(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetInputProperties(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetOutputProperties(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetPlugCategory(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallOfflineNotify(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallOfflinePrepare(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallOfflineRun(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallProcessVarIo(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallSetSpeakerArrangement(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallSetBlockSizeAndSampleRate(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallSetBypass(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetEffectName(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetVendorString(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetProductString(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetVendorVersion(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallVendorSpecific(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallCanDo(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetTailSize(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallKeysRequired(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetVstVersion(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetCurrentMidiProgram(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallGetSpeakerArrangement(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallShellGetNextPlugin(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallStartProcess(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallStopProcess(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallSetTotalSampleToProcess(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallSetPanLaw(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallSetProcessPrecision(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+
+ protected:
+  void AfterDispatch(TDispatcherOpcode Opcode) override;
+  // Runs after the sample rate changed; later layers pass the rate on before the event runs.
+  virtual void SampleRateChanged();
+  // The speaker-arrangement query of effGetSpeakerArrangement; this framework has none.
+  virtual bool GetSpeakerArrangement(TVstSpeakerArrangement** Input, TVstSpeakerArrangement** Output);
+
+ private:
+  void UpdateVersionNumber();
+  TVstIntPtr PinProperties(TVstInt32 Index, void* Ptr, bool Input);
+  TVstIntPtr OfflineTasks(const TOfflineTasksEvent& Event, TVstIntPtr Count, void* Records);
+  const std::string& CachedHostText(std::string& Cache, TAudioMasterOpcode Opcode);
+
+  std::string FEffectName, FProductName, FVendorName, FVersion;
+  bool FTruncateStrings = false;
+  TVstPluginCategory FPlugCategory = vpcUnknown;
+  TVstCanDos FCanDos{vcdPlugAsChannelInsert, vcdPlugAsSend, vcd2in2out};
+  TEffFlags FFlags{effFlagsCanReplacing};
+  int FVersionMajor = 1, FVersionMinor = 0, FVersionRelease = 0;
+  TVstInt32 FTailSize = 0;
+  bool FKeysRequired = false;
+  TProcessPrecision FProcessPrecisition = pp32;
+  float FSampleRate = 44100.0f;
+  TVstInt32 FBlockSize = 1024;
+  std::string FHostProduct, FHostVendor;
+};

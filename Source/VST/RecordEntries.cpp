@@ -1,0 +1,126 @@
+#include "VST/RecordEntries.h"
+
+#include "VST/BasicVSTModule.h"
+
+namespace {
+
+using TBackPointer = void* TVSTEffect::*;
+
+TBasicVSTModule* ModuleOf(TVSTEffect* Effect, TBackPointer Field) {
+  if (!Effect) return nullptr;
+  void* Pointer = Effect->*Field;
+  return TBasicVSTModule::IsLiveModule(Pointer) ? static_cast<TBasicVSTModule*>(Pointer) : nullptr;
+}
+
+TVstIntPtr Dispatch(TBackPointer Field, TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
+                    void* Ptr, float Opt) noexcept {
+  try {
+    if (TBasicVSTModule* Module = ModuleOf(Effect, Field)) return Module->HostCallDispatch(Opcode, Index, Value, Ptr, Opt);
+  } catch (...) {
+  }
+  return 0;
+}
+
+float GetParameter(TBackPointer Field, TVSTEffect* Effect, TVstInt32 Index) noexcept {
+  try {
+    if (TBasicVSTModule* Module = ModuleOf(Effect, Field)) return Module->HostCallGetParameter(Index);
+  } catch (...) {
+  }
+  return 0.0f;
+}
+
+void SetParameter(TBackPointer Field, TVSTEffect* Effect, TVstInt32 Index, float Value) noexcept {
+  try {
+    if (TBasicVSTModule* Module = ModuleOf(Effect, Field)) Module->HostCallSetParameter(Index, Value);
+  } catch (...) {
+  }
+}
+
+template <typename TSample>
+using THandler = void (TBasicVSTModule::*)(TSample**, TSample**, TVstInt32);
+
+template <typename TSample>
+void Process(TBackPointer Field, THandler<TSample> Handler, TVSTEffect* Effect, TSample** Inputs, TSample** Outputs,
+             TVstInt32 SampleFrames) noexcept {
+  if (!Effect || SampleFrames <= 0 || !Inputs || !Outputs) return;
+  try {
+    if (TBasicVSTModule* Module = ModuleOf(Effect, Field)) (Module->*Handler)(Inputs, Outputs, SampleFrames);
+  } catch (...) {
+  }
+}
+
+constexpr TBackPointer kUser = &TVSTEffect::User;
+constexpr TBackPointer kObject = &TVSTEffect::AudioEffectPtr;
+
+}  // namespace
+
+extern "C" {
+
+TVstIntPtr VST_CALL UserDispatcherEntry(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
+                                        void* Ptr, float Opt) {
+  return Dispatch(kUser, Effect, Opcode, Index, Value, Ptr, Opt);
+}
+TVstIntPtr VST_CALL ObjectDispatcherEntry(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
+                                          void* Ptr, float Opt) {
+  return Dispatch(kObject, Effect, Opcode, Index, Value, Ptr, Opt);
+}
+float VST_CALL UserGetParameterEntry(TVSTEffect* Effect, TVstInt32 Index) { return GetParameter(kUser, Effect, Index); }
+float VST_CALL ObjectGetParameterEntry(TVSTEffect* Effect, TVstInt32 Index) {
+  return GetParameter(kObject, Effect, Index);
+}
+void VST_CALL UserSetParameterEntry(TVSTEffect* Effect, TVstInt32 Index, float Value) {
+  SetParameter(kUser, Effect, Index, Value);
+}
+void VST_CALL ObjectSetParameterEntry(TVSTEffect* Effect, TVstInt32 Index, float Value) {
+  SetParameter(kObject, Effect, Index, Value);
+}
+
+void VST_CALL DirectProcessEntry(TVSTEffect* Effect, float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
+  Process<float>(kUser, &TBasicVSTModule::HostCallProcess, Effect, Inputs, Outputs, SampleFrames);
+}
+void VST_CALL DirectProcess32ReplacingEntry(TVSTEffect* Effect, float** Inputs, float** Outputs,
+                                            TVstInt32 SampleFrames) {
+  Process<float>(kUser, &TBasicVSTModule::HostCallProcess32Replacing, Effect, Inputs, Outputs, SampleFrames);
+}
+void VST_CALL DirectProcess64ReplacingEntry(TVSTEffect* Effect, double** Inputs, double** Outputs,
+                                            TVstInt32 SampleFrames) {
+  Process<double>(kUser, &TBasicVSTModule::HostCallProcess64Replacing, Effect, Inputs, Outputs, SampleFrames);
+}
+void VST_CALL ObjectProcessEntry(TVSTEffect* Effect, float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
+  Process<float>(kObject, &TBasicVSTModule::HostCallProcess, Effect, Inputs, Outputs, SampleFrames);
+}
+void VST_CALL ObjectProcess32ReplacingEntry(TVSTEffect* Effect, float** Inputs, float** Outputs,
+                                            TVstInt32 SampleFrames) {
+  Process<float>(kObject, &TBasicVSTModule::HostCallProcess32Replacing, Effect, Inputs, Outputs, SampleFrames);
+}
+void VST_CALL ObjectProcess64ReplacingEntry(TVSTEffect* Effect, double** Inputs, double** Outputs,
+                                            TVstInt32 SampleFrames) {
+  Process<double>(kObject, &TBasicVSTModule::HostCallProcess64Replacing, Effect, Inputs, Outputs, SampleFrames);
+}
+
+void VST_CALL GuardedProcessEntry(TVSTEffect* Effect, float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
+  if (!Effect) return;
+  TProcessAudioFunc Current = Effect->Process;
+  if (Current == &DirectProcessEntry || Current == &ObjectProcessEntry) Current(Effect, Inputs, Outputs, SampleFrames);
+}
+void VST_CALL GuardedProcess32ReplacingEntry(TVSTEffect* Effect, float** Inputs, float** Outputs,
+                                             TVstInt32 SampleFrames) {
+  if (!Effect) return;
+  TProcessAudioFunc Current = Effect->Process32Replacing;
+  if (Current == &DirectProcess32ReplacingEntry || Current == &ObjectProcess32ReplacingEntry)
+    Current(Effect, Inputs, Outputs, SampleFrames);
+}
+void VST_CALL GuardedProcess64ReplacingEntry(TVSTEffect* Effect, double** Inputs, double** Outputs,
+                                             TVstInt32 SampleFrames) {
+  if (!Effect) return;
+  TProcessDoubleFunc Current = Effect->Process64Replacing;
+  if (Current == &DirectProcess64ReplacingEntry || Current == &ObjectProcess64ReplacingEntry)
+    Current(Effect, Inputs, Outputs, SampleFrames);
+}
+
+float VST_CALL InertGetParameterEntry(TVSTEffect*, TVstInt32) { return 0.0f; }
+void VST_CALL InertSetParameterEntry(TVSTEffect*, TVstInt32, float) {}
+void VST_CALL InertProcessEntry(TVSTEffect*, float**, float**, TVstInt32) {}
+void VST_CALL InertProcess64Entry(TVSTEffect*, double**, double**, TVstInt32) {}
+
+}  // extern "C"

@@ -1,0 +1,7 @@
+#include "VST/VSTModule.h"
+
+void TVSTModule::AfterConstruction() {
+  ApplyConfiguration();
+  if (OnInitialize) OnInitialize(this);
+  if (OnCreate) OnCreate(this);
+}

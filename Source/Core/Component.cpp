@@ -1,6 +1,7 @@
 #include "Core/Component.h"
 
 #include <algorithm>
+#include <exception>
 
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
   if (FOwner) FOwner->InsertComponent(this);
@@ -11,9 +12,16 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
+// The component is destroyed even when BeforeDestruction raises; the error follows.
 void TComponent::Free() {
-  BeforeDestruction();
+  std::exception_ptr Error;
+  try {
+    BeforeDestruction();
+  } catch (...) {
+    Error = std::current_exception();
+  }
   delete this;
+  if (Error) std::rethrow_exception(Error);
 }
 
 void TComponent::InsertComponent(TComponent* Component) { FComponents.push_back(Component); }

@@ -1,0 +1,54 @@
+#include "FakeHost.h"
+
+#include <cstring>
+
+TFakeHost* TFakeHost::FCurrent = nullptr;
+
+TFakeHost::TFakeHost() { FCurrent = this; }
+TFakeHost::~TFakeHost() {
+  if (FCurrent == this) FCurrent = nullptr;
+}
+
+int TFakeHost::Count(TAudioMasterOpcode Opcode) const {
+  int n = 0;
+  for (const THostCall& c : Calls) n += c.Opcode == Opcode;
+  return n;
+}
+
+const THostCall* TFakeHost::Last(TAudioMasterOpcode Opcode) const {
+  for (auto it = Calls.rbegin(); it != Calls.rend(); ++it)
+    if (it->Opcode == Opcode) return &*it;
+  return nullptr;
+}
+
+TVstIntPtr VST_CALL TFakeHost::Callback(TVSTEffect*, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value, void* Ptr,
+                                        float Opt) {
+  TFakeHost* Host = FCurrent;
+  if (!Host) return 0;
+  std::string Text = Opcode == amCanDo && Ptr ? static_cast<const char*>(Ptr) : "";
+  Host->Calls.push_back({Opcode, Index, Value, Ptr, Opt, Text});
+  return Host->Answer(Opcode, Ptr);
+}
+
+TVstIntPtr TFakeHost::Answer(TVstInt32 Opcode, void* Ptr) {
+  auto CopyIdentity = [&](const std::string& Text) -> TVstIntPtr {
+    if (!AnswersIdentity) return 0;
+    std::memcpy(Ptr, Text.data(), Text.size());  // the buffer is 256 bytes, zero-filled
+    return 1;
+  };
+  switch (Opcode) {
+    case amVersion: return VersionAnswer;
+    case amGetProductString: return CopyIdentity(Product);
+    case amGetVendorString: return CopyIdentity(Vendor);
+    case amGetSampleRate: return SampleRateAnswer;
+    case amGetBlockSize: return BlockSizeAnswer;
+    case amPinConnected: return PinConnectedAnswer;
+    case amProcessEvents: return ProcessEventsAnswer;
+    case amUpdateDisplay: return UpdateDisplayAnswer;
+    case amCanDo: {
+      auto it = CanDoAnswers.find(static_cast<const char*>(Ptr));
+      return it == CanDoAnswers.end() ? 0 : it->second;
+    }
+    default: return 0;
+  }
+}

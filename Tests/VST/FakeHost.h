@@ -1,0 +1,46 @@
+// An in-process host for framework tests: its audio-master callback answers
+// like a host (configurable) and records every call with its arguments.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "VST/VSTEffect.h"
+
+struct THostCall {
+  TVstInt32 Opcode;
+  TVstInt32 Index;
+  TVstIntPtr Value;
+  void* Ptr;
+  float Opt;
+  std::string Text;  // the zero-terminated text at Ptr, for opcodes that pass one
+};
+
+class TFakeHost {
+ public:
+  TFakeHost();
+  ~TFakeHost();
+
+  TVstIntPtr VersionAnswer = 2400;
+  std::string Product = "Ombrel Test Host";
+  std::string Vendor = "Ombrel";
+  bool AnswersIdentity = true;
+  TVstIntPtr SampleRateAnswer = 48000;
+  TVstIntPtr BlockSizeAnswer = 512;
+  TVstIntPtr PinConnectedAnswer = 0;
+  TVstIntPtr ProcessEventsAnswer = 1;
+  TVstIntPtr UpdateDisplayAnswer = 1;
+  std::map<std::string, TVstIntPtr> CanDoAnswers;
+
+  std::vector<THostCall> Calls;
+  int Count(TAudioMasterOpcode Opcode) const;
+  const THostCall* Last(TAudioMasterOpcode Opcode) const;
+
+  static TVstIntPtr VST_CALL Callback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
+                                      void* Ptr, float Opt);
+
+ private:
+  TVstIntPtr Answer(TVstInt32 Opcode, void* Ptr);
+  static TFakeHost* FCurrent;
+};

@@ -58,6 +58,8 @@ struct TProductCase {
   bool ObjectMode;
 };
 
+void PrintTo(const TProductCase& Case, std::ostream* Out) { *Out << '"' << Case.Product << '"'; }
+
 class ProductMatching : public ::testing::TestWithParam<TProductCase> {};
 
 TEST_P(ProductMatching, SelectsObjectPointerModeForPiecesOfTheTwoNames) {

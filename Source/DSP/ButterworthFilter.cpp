@@ -167,24 +167,30 @@ double TButterworthPassFilter<Pass>::MagnitudeSquared(double Frequency) {
   return MagnitudeSquaredAt(std::cos(Omega(Frequency)));
 }
 
-// Per section, with a1 = -c0 and a2 = -c1:
-// |1 + b1 z^-1 + z^-2|^2 = (2 cos w + b1)^2 and
-// |1 + a1 z^-1 + a2 z^-2|^2 = 1 + a1^2 + a2^2 + 2 a1 (1 + a2) cos w + 2 a2 cos 2w.
+// In terms of x = 1 - cos w, which keeps the response accurate far below the
+// cut-off, where the denominators nearly vanish:
+// |1 - c0 z^-1 - c1 z^-2|^2 = (1 - c0 - c1)^2 + x (2 c0 (1 - c1) + 8 c1) - 4 c1 x^2,
+// |1 - c z^-1|^2 = (1 - c)^2 + 2 c x, and the numerators give, per section,
+// 4 x^2 and 2 x (high-pass) or (4 - 2 x)^2 and 4 - 2 x (low-pass).
+// The magnitude is accumulated unsquared, so that the tiny overall gain of a
+// high-order low-pass and its large section gains stay in range.
 template <TFilterPass Pass>
 double TButterworthPassFilter<Pass>::MagnitudeSquaredAt(double CosOmega) const {
-  const double Cos2Omega = 2 * CosOmega * CosOmega - 1;
-  double Product = FFilterGain * FFilterGain;
+  constexpr bool LowPass = Pass == TFilterPass::LowPass;
+  const double x = 1 - CosOmega;
+  const double FirstOrderNumerator = LowPass ? 4 - 2 * x : 2 * x;
+  double Magnitude = FFilterGain;
   uint32_t i = 0;
   for (; i + 1 < FOrder; i += 2) {
-    const double a1 = -FCoeffs[i], a2 = -FCoeffs[i + 1];
-    const double Numerator = (2 * CosOmega + 2 * NumeratorSign) * (2 * CosOmega + 2 * NumeratorSign);
-    Product *= Numerator / (1 + a1 * a1 + a2 * a2 + 2 * a1 * (1 + a2) * CosOmega + 2 * a2 * Cos2Omega);
+    const double c0 = FCoeffs[i], c1 = FCoeffs[i + 1], Dc = 1 - c0 - c1;
+    const double Denominator = Dc * Dc + x * (2 * c0 * (1 - c1) + 8 * c1) - 4 * c1 * x * x;
+    Magnitude *= FirstOrderNumerator / std::sqrt(Denominator);
   }
   if (i < FOrder) {
     const double c = FCoeffs[i];
-    Product *= (2 + 2 * NumeratorSign * CosOmega) / (1 + c * c - 2 * c * CosOmega);
+    Magnitude *= std::sqrt(FirstOrderNumerator / ((1 - c) * (1 - c) + 2 * c * x));
   }
-  return Product + 1e-34;
+  return Magnitude * Magnitude + 1e-34;
 }
 
 template class TButterworthPassFilter<TFilterPass::LowPass>;

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "DSP/LevelingAmplifier.h"
+
+namespace {
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+// An amplifier as the plug-in opens it: unity input and output gain.
+TLevelingAmplifier MakeAmplifier(double Knee, double Ratio) {
+  TLevelingAmplifier Amplifier;
+  Amplifier.SetInput_dB(0);
+  Amplifier.SetOutput_dB(0);
+  Amplifier.SetKnee(Knee);
+  Amplifier.SetRatio(Ratio);
+  return Amplifier;
+}
+
+TEST(LevelingAmplifier, TimeConstantFactors) {
+  const struct {
+    double Time_ms, SampleRate, Factor;
+  } Cases[] = {{5, 44100, 0.99686141}, {1, 44100, 0.98440525}, {100, 44100, 0.99984284}, {0.2, 48000, 0.93034217}};
+  for (const auto& Case : Cases) {
+    TLevelingAmplifier Amplifier;
+    Amplifier.SetSampleRate(Case.SampleRate);
+    Amplifier.SetAttack_ms(Case.Time_ms);
+    Amplifier.SetRelease_ms(Case.Time_ms);
+    EXPECT_NEAR(Amplifier.AttackFactor(), Case.Factor, 5e-9) << Case.Time_ms;
+    EXPECT_NEAR(Amplifier.ReleaseFactor(), Case.Factor, 5e-9) << Case.Time_ms;
+  }
+}
+
+TEST(LevelingAmplifier, AttackTimeIsStoredAsMagnitude) {
+  TLevelingAmplifier Amplifier;
+  const double Factor = Amplifier.AttackFactor();
+  Amplifier.SetAttack_ms(-5);
+  EXPECT_EQ(Amplifier.Attack_ms(), 5);
+  EXPECT_EQ(Amplifier.AttackFactor(), Factor);
+  Amplifier.SetAttack_ms(0);
+  EXPECT_EQ(Amplifier.AttackFactor(), 0);
+}
+
+TEST(LevelingAmplifier, SampleRateRecomputesFactorsWithoutNotification) {
+  TLevelingAmplifier Amplifier;
+  int Changes = 0;
+  Amplifier.SetOnChange([&](TNotifiablePersistent&) { ++Changes; });
+  Amplifier.SetSampleRate(48000);
+  EXPECT_NEAR(Amplifier.AttackFactor(), std::exp(-std::log(2) / 240), 1e-15);
+  EXPECT_NEAR(Amplifier.ReleaseFactor(), std::exp(-std::log(2) / 240), 1e-15);
+  EXPECT_EQ(Changes, 0);
+}
+
+TEST(FastLog2AndPower2, WorkedValuesAndEveryInputDefined) {
+  EXPECT_EQ(FastLog2(1), 1.4901161193847656e-08f);
+  EXPECT_EQ(FastLog2(2), 1.0f);
+  EXPECT_NEAR(FastLog2(10), std::log2(10.0), 1e-4);
+  for (int i = -126; i <= 127; ++i) EXPECT_EQ(FastPower2(static_cast<float>(i)), std::ldexp(1.0f, i)) << i;
+  EXPECT_NEAR(FastPower2(0.5f), std::sqrt(2.0), 2e-4);
+  const struct {
+    float In, Out;
+  } Ends[] = {{128, Inf}, {1e30f, Inf}, {Inf, Inf}, {-127, 0}, {-1e30f, 0}, {-Inf, 0}};
+  for (const auto& End : Ends) EXPECT_EQ(FastPower2(End.In), End.Out) << End.In;
+  EXPECT_TRUE(std::isnan(FastPower2(std::numeric_limits<float>::quiet_NaN())));
+}
+
+// Bit patterns of the gain computer, from an independent evaluation of the
+// documented 32-bit steps; the dB column is the published curve.
+TEST(LevelingAmplifier, StaticCurveIsBitExact) {
+  const struct {
+    double Knee, Ratio, Peak;
+    uint32_t GainBits;
+    double Gain_dB;
+  } Cases[] = {
+      {0.5, 0.1, 0.1, 0x3f800000, 0},       {0.5, 0.1, 0.25, 0x3f800000, 0},    {0.5, 0.1, 0.5, 0x3f5b145c, -1.35},
+      {0.5, 0.1, 1, 0x3f289f6f, -3.63},     {0.5, 0.1, 2, 0x3edf2de3, -7.21},   {0.5, 0.1, 4, 0x3e84343c, -11.76},
+      {0, 0.5, 1, 0x3f800000, 0},           {0, 0.5, 2, 0x3f350050, -3.01},     {0, 0.5, 4, 0x3f000000, -6.02},
+      {0, 0.5, 8, 0x3eb4ff71, -9.03},       {1, 0.1, 0.1, 0x3f812365, 0.08},
+  };
+  for (const auto& Case : Cases) {
+    TLevelingAmplifier Amplifier = MakeAmplifier(Case.Knee, Case.Ratio);
+    const double Gain = Amplifier.TranslatePeakToGain(Case.Peak);
+    EXPECT_EQ(std::bit_cast<uint32_t>(static_cast<float>(Gain)), Case.GainBits) << Case.Knee << " " << Case.Peak;
+    EXPECT_NEAR(20 * std::log10(Gain), Case.Gain_dB, 0.005) << Case.Knee << " " << Case.Peak;
+    EXPECT_EQ(Amplifier.CharacteristicCurve(Case.Peak), Gain * Case.Peak);
+  }
+}
+
+TEST(LevelingAmplifier, UnityGainBelowTheKneeAndAtRatioOne) {
+  for (double Ratio : {0.01, 0.1, 0.5, 1.0})
+    for (double Knee : {0.0, 0.3, 0.5, 0.9}) {
+      TLevelingAmplifier Amplifier = MakeAmplifier(Knee, Ratio);
+      const double KneeStart = (1 - Knee) * (1 - Knee);
+      for (double Peak : {0.0, 0.5 * KneeStart, KneeStart}) EXPECT_EQ(Amplifier.TranslatePeakToGain(Peak), 1.0);
+    }
+  TLevelingAmplifier Unity = MakeAmplifier(0.5, 1);
+  for (double Peak : {0.3, 1.0, 10.0, 1e6}) EXPECT_EQ(Unity.TranslatePeakToGain(Peak), 1.0);
+}
+
+TEST(LevelingAmplifier, CurveInDecibelsStaysFiniteForSilence) {
+  TLevelingAmplifier Amplifier = MakeAmplifier(0.5, 0.1);
+  EXPECT_NEAR(Amplifier.CharacteristicCurve_dB(-1000), -600, 1e-9);
+  EXPECT_NEAR(Amplifier.CharacteristicCurve_dB(-1e6), -600, 1e-9);
+  EXPECT_NEAR(Amplifier.CharacteristicCurve_dB(0), 20 * std::log10(Amplifier.CharacteristicCurve(1)), 1e-9);
+}
+
+TEST(LevelingAmplifier, AttackAndReleaseAreHalfLives) {
+  TLevelingAmplifier Amplifier = MakeAmplifier(0.5, 0.1);
+  Amplifier.SetAttack_ms(10);  // 441 samples at 44100 Hz
+  for (int i = 0; i < 441; ++i) Amplifier.Sidechain(-0.8);
+  EXPECT_NEAR(Amplifier.OldInput(), 0.4, 1e-9);
+
+  Amplifier.SetAttack_ms(0);
+  Amplifier.SetRelease_ms(10);
+  Amplifier.Sidechain(0.8);
+  for (int i = 0; i < 441; ++i) Amplifier.Sidechain(0);
+  EXPECT_EQ(Amplifier.OldInput(), 0);
+  EXPECT_NEAR(Amplifier.Peak(), 0.4, 1e-6);  // the peak passes through 32 bits on each rise
+  EXPECT_EQ(Amplifier.GainReductionFactor(), Amplifier.TranslatePeakToGain(Amplifier.Peak()));
+}
+
+TEST(LevelingAmplifier, ResetClearsTheDetectorButKeepsTheGain) {
+  TLevelingAmplifier Amplifier = MakeAmplifier(0.5, 0.1);
+  for (int i = 0; i < 5000; ++i) Amplifier.Sidechain(2);
+  const double Gain = Amplifier.GainReductionFactor();
+  ASSERT_LT(Gain, 0.5);
+  Amplifier.Reset();
+  EXPECT_EQ(Amplifier.Peak(), 0);
+  EXPECT_EQ(Amplifier.OldInput(), 0);
+  EXPECT_EQ(Amplifier.GainReductionFactor(), Gain);
+  Amplifier.Sidechain(2);
+  EXPECT_GT(Amplifier.GainReductionFactor(), 0.99);  // the first frame starts from silence
+}
+
+TEST(LevelingAmplifier, ProcessingAppliesGainsAndColoration) {
+  TLevelingAmplifier Fresh;
+  EXPECT_EQ(Fresh.ProcessSample64(0.5), 0);  // silent until the gains are assigned
+  EXPECT_EQ(Fresh.GainReduction_dB(), -std::numeric_limits<double>::infinity());
+
+  TLevelingAmplifier Amplifier = MakeAmplifier(0.5, 1);
+  Amplifier.Sidechain(0.3);
+  EXPECT_EQ(Amplifier.ProcessSample64(0), static_cast<double>(1.4092749722749431e-07f));
+  EXPECT_NEAR(Amplifier.ProcessSample64(0.5), 0.5, 1e-6);
+  Amplifier.SetOutput_dB(6);
+  EXPECT_NEAR(Amplifier.ProcessSample64(0.5), 0.5 * std::pow(10, 6 / 20.0), 1e-6);
+  const double Input[3] = {0.1, -0.2, 0.3};
+  double Block[3] = {0.1, -0.2, 0.3};
+  Amplifier.ProcessBlock64(Block, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Block[i], Amplifier.ProcessSample64(Input[i]));
+  Amplifier.SetInput_dB(-1000);
+  EXPECT_EQ(Amplifier.ProcessSample64(0.5), 0);
+}
+
+TEST(LevelingAmplifierProgramDependentRelease, DerivesReleaseBounds) {
+  TLevelingAmplifierProgramDependentRelease Amplifier;
+  EXPECT_EQ(Amplifier.ProgramDependency(), 2);
+  EXPECT_DOUBLE_EQ(Amplifier.MinReleaseFactor(), Amplifier.ReleaseFactor() * Amplifier.ReleaseFactor());
+  EXPECT_DOUBLE_EQ(Amplifier.MaxReleaseFactor(), std::sqrt(Amplifier.ReleaseFactor()));
+  Amplifier.SetProgramDependency(4);
+  Amplifier.SetRelease_ms(100);
+  EXPECT_DOUBLE_EQ(Amplifier.MinReleaseFactor(), std::pow(Amplifier.ReleaseFactor(), 4));
+  EXPECT_DOUBLE_EQ(Amplifier.MaxReleaseFactor(), std::pow(Amplifier.ReleaseFactor(), 0.25));
+}
+
+}  // namespace

@@ -31,15 +31,25 @@ inline float FastLog2(float Value) {
   return static_cast<float>(e + ((((P0 * m + P1) * m + P2) * m + P3) * m + P4));
 }
 
+// Value rounded to the nearest integer, ties to even, for |Value| <= 2^22: the
+// result of std::nearbyint in the default rounding mode, without the library
+// call and its save of the floating-point environment. Adding 1.5 * 2^23
+// leaves no fraction bits, so the hardware rounds exactly once.
+inline float RoundToEven(float Value) {
+  constexpr float Shift = 12582912.0f;  // 1.5 * 2^23
+  return (Value + Shift) - Shift;
+}
+
 // 2^Value from the exponent of the nearest integer and a cubic in the rest.
 // Below -127 it gives 0 and above 128 infinity (the ends of the float's
 // exponent range); NaN stays NaN.
 inline float FastPower2(float Value) {
   constexpr float Q0 = 0.6932926774024963f, Q1 = 0.24216297268867493f, Q2 = 0.05486688390374184f;
-  if (std::isnan(Value)) return Value;
-  const float y = std::fmin(std::fmax(Value, -127.0f), 128.0f);
-  const int i = static_cast<int>(std::nearbyint(y));
-  const double f = static_cast<float>(y - i);                                    // -0.5 <= f <= 0.5
+  if (Value != Value) return Value;
+  const float y = Value < -127.0f ? -127.0f : (Value > 128.0f ? 128.0f : Value);
+  const float Rounded = RoundToEven(y);
+  const int i = static_cast<int>(Rounded);
+  const double f = static_cast<float>(y - Rounded);                                   // -0.5 <= f <= 0.5
   const double Power2i = std::bit_cast<float>(static_cast<uint32_t>(i + 127) << 23);  // 0 and inf at the ends
   return static_cast<float>(Power2i * (f * (Q0 + f * (Q1 + f * Q2)) + 1));
 }

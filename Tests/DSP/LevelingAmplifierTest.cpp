@@ -54,6 +54,11 @@ TEST(LevelingAmplifier, SampleRateRecomputesFactorsWithoutNotification) {
   EXPECT_EQ(Changes, 0);
 }
 
+TEST(FastLog2AndPower2, RoundingIsNearestWithTiesToEven) {
+  for (float y : {0.5f, 1.5f, 2.5f, -0.5f, -1.5f, -2.5f, 0.49999997f, 3.7f, -3.7f, 126.5f, -126.5f, 4194303.5f})
+    EXPECT_EQ(RoundToEven(y), std::nearbyint(y)) << y;
+}
+
 TEST(FastLog2AndPower2, WorkedValuesAndEveryInputDefined) {
   EXPECT_EQ(FastLog2(1), 1.4901161193847656e-08f);
   EXPECT_EQ(FastLog2(2), 1.0f);

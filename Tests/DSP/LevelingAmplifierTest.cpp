@@ -105,6 +105,21 @@ TEST(LevelingAmplifier, UnityGainBelowTheKneeAndAtRatioOne) {
   for (double Peak : {0.3, 1.0, 10.0, 1e6}) EXPECT_EQ(Unity.TranslatePeakToGain(Peak), 1.0);
 }
 
+// Run under the sanitizers: no input reaches an undefined conversion.
+TEST(LevelingAmplifier, NonFiniteInputsAreHarmless) {
+  const double NaN = std::numeric_limits<double>::quiet_NaN(), Huge = std::numeric_limits<double>::infinity();
+  for (double Knee : {0.5, 3.0})  // a knee above 1 drives w below 0
+    for (double Peak : {NaN, Huge, -Huge, 1e300, -5.0}) {
+      TLevelingAmplifier Amplifier = MakeAmplifier(Knee, 0.1);
+      const double Gain = Amplifier.TranslatePeakToGain(Peak);
+      EXPECT_TRUE(std::isnan(Gain) || Gain >= 0) << Knee << " " << Peak;
+      Amplifier.Sidechain(Peak);
+      Amplifier.ProcessSample64(Peak);
+    }
+  TLevelingAmplifier Amplifier = MakeAmplifier(0.5, 0.1);
+  EXPECT_EQ(Amplifier.TranslatePeakToGain(-5), 1);
+}
+
 TEST(LevelingAmplifier, CurveInDecibelsStaysFiniteForSilence) {
   TLevelingAmplifier Amplifier = MakeAmplifier(0.5, 0.1);
   EXPECT_NEAR(Amplifier.CharacteristicCurve_dB(-1000), -600, 1e-9);

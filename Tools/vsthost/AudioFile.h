@@ -1,0 +1,59 @@
+// Audio files through libsndfile, read and written a block at a time as
+// interleaved 64-bit samples.
+//
+// Output formats follow the extension: .wav 32-bit float, .aif/.aiff 32-bit
+// float (AIFF-C), .flac 24-bit integer (FLAC has no float; samples beyond
+// full scale are clipped).
+#pragma once
+
+#include <sndfile.h>
+
+#include <cstdint>
+#include <string>
+
+#include "PendingFile.h"
+
+struct TAudioFormat {
+  int SampleRate = 0;
+  int Channels = 0;
+  std::int64_t Frames = 0;
+};
+
+class TAudioReader {
+ public:
+  // Throws EHostError for a missing, unreadable or unknown file.
+  explicit TAudioReader(const std::string& Path);
+  ~TAudioReader();
+  TAudioReader(const TAudioReader&) = delete;
+  TAudioReader& operator=(const TAudioReader&) = delete;
+
+  const TAudioFormat& Format() const { return FFormat; }
+  // Reads up to Frames frames into Buffer; returns how many it read.
+  std::int64_t Read(double* Buffer, std::int64_t Frames);
+
+ private:
+  SNDFILE* FFile = nullptr;
+  TAudioFormat FFormat;
+};
+
+class TAudioWriter {
+ public:
+  // Writes into a pending file beside Path; throws EHostError for an
+  // extension of no supported format.
+  TAudioWriter(const std::string& Path, int SampleRate, int Channels);
+  ~TAudioWriter();
+  TAudioWriter(const TAudioWriter&) = delete;
+  TAudioWriter& operator=(const TAudioWriter&) = delete;
+
+  void Write(const double* Buffer, std::int64_t Frames);
+  // Completes the file and puts it in place.
+  void Commit();
+
+ private:
+  TPendingFile FPending;
+  SNDFILE* FFile = nullptr;
+};
+
+// The libsndfile format for an output path; throws EHostError for an
+// unsupported extension.
+int OutputFormatFor(const std::string& Path);

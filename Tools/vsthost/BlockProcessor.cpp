@@ -1,0 +1,52 @@
+#include "BlockProcessor.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinChannels = 2;
+
+}  // namespace
+
+TBlockProcessor::TBlockProcessor(const TPlugin& Plugin, TPrecision Precision, int MaxFrames)
+    : FEffect(Plugin.Effect()), FPrecision(Precision), FMaxFrames(MaxFrames),
+      FInputs(std::max(FEffect.numInputs, kMinChannels)), FOutputs(std::max(FEffect.numOutputs, kMinChannels)) {
+  Plugin.SetPrecision(Precision);
+  if (Precision == TPrecision::Double)
+    Allocate(F64);
+  else
+    Allocate(F32);
+}
+
+template <typename T>
+void TBlockProcessor::Allocate(TBuffers<T>& Buffers) {
+  Buffers.Inputs.assign(static_cast<std::size_t>(FInputs) * FMaxFrames, T(0));
+  Buffers.Outputs.assign(static_cast<std::size_t>(FOutputs) * FMaxFrames, T(0));
+  for (int c = 0; c < FInputs; ++c) Buffers.InputPointers.push_back(Buffers.Inputs.data() + c * FMaxFrames);
+  for (int c = 0; c < FOutputs; ++c) Buffers.OutputPointers.push_back(Buffers.Outputs.data() + c * FMaxFrames);
+}
+
+void TBlockProcessor::SetInput(int Channel, int Frame, double Sample) {
+  const std::size_t at = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
+  if (FPrecision == TPrecision::Double)
+    F64.Inputs[at] = Sample;
+  else
+    F32.Inputs[at] = static_cast<float>(Sample);
+}
+
+double TBlockProcessor::Output(int Channel, int Frame) const {
+  const std::size_t at = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
+  return FPrecision == TPrecision::Double ? F64.Outputs[at] : F32.Outputs[at];
+}
+
+void TBlockProcessor::Process(int Frames) {
+  if (FPrecision == TPrecision::Double) {
+    std::fill(F64.Outputs.begin(), F64.Outputs.end(), 0.0);
+    FEffect.Process64Replacing(&FEffect, F64.InputPointers.data(), F64.OutputPointers.data(), Frames);
+    return;
+  }
+  std::fill(F32.Outputs.begin(), F32.Outputs.end(), 0.0f);
+  // A plug-in without the replacing entry accumulates into the cleared outputs.
+  const TProcessAudioFunc process = FEffect.Process32Replacing ? FEffect.Process32Replacing : FEffect.Process;
+  process(&FEffect, F32.InputPointers.data(), F32.OutputPointers.data(), Frames);
+}

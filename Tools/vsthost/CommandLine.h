@@ -1,0 +1,37 @@
+// The command line: which command, and its options.
+//
+//   vsthost info   [PLUGIN] [--json]
+//   vsthost render [PLUGIN] IN OUT [--set Name=Value]... [--block N]
+//                  [--precision 32|64] [--plot FILE.png] [--csv FILE.csv]
+//   vsthost bench  [PLUGIN] [--rate HZ] [--block N] [--precision 32|64]
+//                  [--signal noise|sine|silence-after-loud] [--seconds N]
+//
+// Options take their value as the next argument or after '='.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "Bench.h"
+#include "HostError.h"
+#include "Render.h"
+
+// A command line that does not parse; the host prints the message and exits 2.
+class EUsageError : public EHostError {
+ public:
+  using EHostError::EHostError;
+};
+
+struct TInfoCommand {
+  std::string PluginPath;
+  bool Json = false;
+};
+
+struct THelpCommand {};
+
+using TCommand = std::variant<THelpCommand, TInfoCommand, TRenderOptions, TBenchOptions>;
+
+// Throws EUsageError for a command line that does not parse.
+TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& DefaultPlugin);
+
+extern const char kUsage[];

@@ -1,0 +1,35 @@
+// Input level, output level and gain reduction over time, one point per
+// 10 ms window: the RMS of the loudest channel, in dB. Gain reduction is the
+// output level less the input level, counted only where there is input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PendingFile.h"
+
+struct TLevelPoint {
+  double Time_s, Input_dB, Output_dB, Gain_dB;
+};
+
+class TLevelTrace {
+ public:
+  TLevelTrace(double SampleRate, int Channels);
+
+  // One frame of input and output, Channels samples each.
+  void Add(const double* Input, const double* Output);
+  // The points so far, including an incomplete last window.
+  std::vector<TLevelPoint> Points() const;
+
+ private:
+  TLevelPoint WindowPoint() const;
+
+  double FSampleRate;
+  int FChannels, FWindowFrames;
+  int FFrames = 0;
+  std::vector<double> FInputSquares, FOutputSquares;  // per channel, this window
+  std::vector<TLevelPoint> FPoints;
+};
+
+// Writes the points as CSV (time_s,input_dB,output_dB,gain_dB) into a pending file.
+void WriteLevelCsv(const std::vector<TLevelPoint>& Points, const TPendingFile& File);

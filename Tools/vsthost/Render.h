@@ -1,0 +1,33 @@
+// Renders an audio file through a plug-in into another file.
+//
+// Channels: a plug-in's main channels are min(inputs, outputs), at most two;
+// further inputs (sidechains) receive silence. A mono file feeds every main
+// input and is written from the first output; a stereo file needs two main
+// channels. The output has the input's sample rate, channel count and length;
+// it is not shifted by the plug-in's latency.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ParameterSetter.h"
+#include "Plugin.h"
+
+struct TRenderOptions {
+  std::string PluginPath, InputPath, OutputPath;
+  std::vector<TParameterAssignment> Settings;
+  int BlockSize = 512;
+  TPrecision Precision = TPrecision::Single;
+  std::string PlotPath, CsvPath;  // empty: not written
+};
+
+struct TRenderSummary {
+  std::string EffectName;
+  std::int64_t Frames = 0;
+  int SampleRate = 0, Channels = 0;
+  double LoudestInput_dB = 0, LoudestOutput_dB = 0, LargestGainReduction_dB = 0;
+};
+
+// Writes the output (and the plot and CSV when asked) only when all of it
+// succeeded; throws EHostError otherwise, leaving no output behind.
+TRenderSummary Render(const TRenderOptions& Options);

@@ -1,0 +1,49 @@
+// vsthost: a command-line host for Linux VST 2.4 plug-ins.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "InfoFormat.h"
+
+namespace {
+
+struct TRunner {
+  void operator()(const THelpCommand&) const { std::cout << kUsage; }
+
+  void operator()(const TInfoCommand& Command) const {
+    const TPlugin plugin(Command.PluginPath);
+    const TPluginInfo info = ReadInfo(plugin);
+    Command.Json ? PrintInfoJson(info, std::cout) : PrintInfoTable(info, std::cout);
+  }
+
+  void operator()(const TRenderOptions& Options) const {
+    const TRenderSummary s = Render(Options);
+    std::printf("%s: %lld frames, %d Hz, %d channel(s) -> %s\n", s.EffectName.c_str(),
+                static_cast<long long>(s.Frames), s.SampleRate, s.Channels, Options.OutputPath.c_str());
+    std::printf("loudest 10 ms: input %.1f dBFS, output %.1f dBFS; largest gain reduction %.1f dB\n",
+                s.LoudestInput_dB, s.LoudestOutput_dB, s.LargestGainReduction_dB);
+  }
+
+  void operator()(const TBenchOptions& Options) const {
+    const TBenchResult r = Bench(Options);
+    std::printf("%s: %.2f ns/frame, realtime factor %.0f (median of %d runs, %.0f Hz, block %d, %d-bit)\n",
+                r.EffectName.c_str(), r.NsPerFrame, r.RealtimeFactor, Options.Runs, Options.SampleRate,
+                Options.BlockSize, Options.Precision == TPrecision::Double ? 64 : 32);
+  }
+};
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+  try {
+    std::visit(TRunner{}, ParseCommandLine(Argc, Argv, VSTHOST_DEFAULT_PLUGIN));
+    return 0;
+  } catch (const EUsageError& e) {
+    std::fprintf(stderr, "vsthost: %s\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vsthost: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,5 +1,6 @@
 #include "VST/RecordEntries.h"
 
+#include "Core/DenormalGuard.h"
 #include "VST/BasicVSTModule.h"
 
 namespace {
@@ -43,6 +44,7 @@ template <typename TSample>
 void Process(TBackPointer Field, THandler<TSample> Handler, TVSTEffect* Effect, TSample** Inputs, TSample** Outputs,
              TVstInt32 SampleFrames) noexcept {
   if (!Effect || SampleFrames <= 0 || !Inputs || !Outputs) return;
+  TDenormalGuard Denormals;
   try {
     if (TBasicVSTModule* Module = ModuleOf(Effect, Field)) (Module->*Handler)(Inputs, Outputs, SampleFrames);
   } catch (...) {

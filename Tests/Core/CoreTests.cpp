@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Core/Component.h"
+#include "Core/DenormalGuard.h"
 #include "Core/Event.h"
 #include "Core/LiveRegistry.h"
 #include "Core/MemoryStream.h"
@@ -119,3 +120,24 @@ TEST(LiveRegistry, RefusesInsertionsOnceFull) {
 }
 
 }  // namespace
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+
+namespace {
+
+TEST(DenormalGuard, FlushesWhileAliveAndRestoresTheCallersMode) {
+  const unsigned Before = _mm_getcsr();
+  volatile float Tiny = 1e-39f;  // a denormal
+  {
+    TDenormalGuard Guard;
+    volatile float Half = Tiny * 0.5f;
+    EXPECT_EQ(Half, 0.0f);
+  }
+  EXPECT_EQ(_mm_getcsr(), Before);
+  volatile float Half = Tiny * 0.5f;
+  EXPECT_GT(Half, 0.0f);
+}
+
+}  // namespace
+#endif

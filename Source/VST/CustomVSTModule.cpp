@@ -1,5 +1,6 @@
 #include "VST/CustomVSTModule.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,8 @@ constexpr size_t kEffectNameTruncation = 32;
 constexpr size_t kVendorTruncation = 64;
 constexpr TVstInt32 kVstVersion = 2400;
 constexpr TVstInt32 kCockosExtensionAnswer = static_cast<TVstInt32>(0xBEEF0000u);
+// Longer host blocks grow the scratch buffers on the first call that needs it.
+constexpr TVstInt32 kMaxReservedFrames = 65536;
 
 TVstInt32 Low32(TVstIntPtr Value) { return static_cast<TVstInt32>(static_cast<std::uint32_t>(Value)); }
 
@@ -29,7 +32,10 @@ TVstInt32 RoundToInt32(double x) {
 
 }  // namespace
 
-TCustomVSTModule::TCustomVSTModule(TComponent* AOwner) : TBasicVSTModule(AOwner) { UpdateVersionNumber(); }
+TCustomVSTModule::TCustomVSTModule(TComponent* AOwner) : TBasicVSTModule(AOwner) {
+  UpdateVersionNumber();
+  ReserveProcessBuffers();
+}
 
 void TCustomVSTModule::SetAudioMaster(TAudioMasterCallback Value) {
   TBasicVSTModule::SetAudioMaster(Value);
@@ -108,6 +114,7 @@ void TCustomVSTModule::SampleRateChanged() {
 void TCustomVSTModule::SetBlockSize(TVstInt32 Value) {
   if (Value == FBlockSize) return;
   FBlockSize = Value;
+  ReserveProcessBuffers();
   if (OnBlockSizeChange) OnBlockSizeChange(this, FBlockSize);
 }
 
@@ -353,4 +360,69 @@ TVstIntPtr TCustomVSTModule::HostCallSetPanLaw(TVstInt32, TVstIntPtr Value, void
 
 TVstIntPtr TCustomVSTModule::HostCallSetProcessPrecision(TVstInt32, TVstIntPtr, void*, float) {
   return FProcessPrecisition;
+}
+
+// Channels and latency
+
+void TCustomVSTModule::SetnumInputs(TVstInt32 Value) {
+  if (Value == FEffect.numInputs) return;
+  FEffect.numInputs = Value;
+  NotifyIOChanged();
+  ChannelCountChanged();
+}
+
+void TCustomVSTModule::SetnumOutputs(TVstInt32 Value) {
+  if (Value == FEffect.numOutputs) return;
+  FEffect.numOutputs = Value;
+  NotifyIOChanged();
+  ChannelCountChanged();
+}
+
+void TCustomVSTModule::SetInitialDelay(TVstInt32 Value) {
+  if (Value == FInitialDelay) return;
+  FInitialDelay = Value;
+  InitialDelayChanged();
+}
+
+// energyXT mishandles amIOChanged for a latency change, so it only finds the new value in the record.
+void TCustomVSTModule::InitialDelayChanged() {
+  FEffect.InitialDelay = RecordInitialDelay();
+  if (HostProduct() != "energyXT") NotifyIOChanged();
+}
+
+void TCustomVSTModule::NotifyIOChanged() { IOChanged(); }
+
+void TCustomVSTModule::ChannelCountChanged() { ReserveProcessBuffers(); }
+
+std::size_t TCustomVSTModule::ReservedFrames() const {
+  return static_cast<std::size_t>(std::clamp(FBlockSize, TVstInt32(0), kMaxReservedFrames));
+}
+
+void TCustomVSTModule::ReserveProcessBuffers() { FAccumulateScratch.Reserve(numOutputs(), ReservedFrames()); }
+
+// Process calls
+
+void TCustomVSTModule::HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
+  if (FOnProcess32ReplacingEx) FOnProcess32ReplacingEx(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
+}
+
+void TCustomVSTModule::HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) {
+  if (FOnProcess64ReplacingEx) FOnProcess64ReplacingEx(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
+}
+
+// Without an accumulating event the replacing event renders into zeroed scratch,
+// which is then added to what the host left in the outputs.
+void TCustomVSTModule::HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
+  const auto Frames = static_cast<std::uint32_t>(SampleFrames);
+  if (FOnProcessEx) {
+    FOnProcessEx(Inputs, Outputs, Frames);
+    return;
+  }
+  if (!FOnProcess32ReplacingEx) return;
+  const TVstInt32 Channels = numOutputs();
+  float* const* Scratch = FAccumulateScratch.Zeroed(Channels, Frames);
+  FOnProcess32ReplacingEx(Inputs, Scratch, Frames);
+  for (TVstInt32 c = 0; c < Channels; ++c)
+    for (std::uint32_t k = 0; k < Frames; ++k)
+      Outputs[c][k] = static_cast<float>(static_cast<double>(Outputs[c][k]) + static_cast<double>(Scratch[c][k]));
 }

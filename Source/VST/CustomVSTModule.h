@@ -4,11 +4,13 @@
 // binds to them. It also caches the host's identity strings.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 
 #include "VST/BasicVSTModule.h"
 #include "VST/CanDo.h"
+#include "VST/ChannelBuffers.h"
 
 // An offline task handed to OnOfflinePrepare / OnOfflineRun: a view of one host record.
 struct TVstOfflineTask {
@@ -32,6 +34,12 @@ using TVendorSpecificEvent =
 using TCanDoEvent = TEvent<TVstInt32(TObject* Sender, const std::string& CanDoText)>;
 using TSetPanLawEvent = TEvent<void(TObject* Sender, TVstPanLawType LawType, float Value)>;
 using TDispatcherEvent = TEvent<void(TObject* Sender, TDispatcherOpcode OpCode)>;
+
+// A process event: one array of channel pointers each way and the frame count.
+template <typename T>
+using TProcessAudioEvent = TEvent<void(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames)>;
+using TProcessAudio32Event = TProcessAudioEvent<float>;
+using TProcessAudio64Event = TProcessAudioEvent<double>;
 
 class TCustomVSTModule : public TBasicVSTModule {
  public:
@@ -78,7 +86,16 @@ class TCustomVSTModule : public TBasicVSTModule {
   TVstInt32 BlockSize() const { return FBlockSize; }
   void SetBlockSize(TVstInt32 Value);
   TVstInt32 numInputs() const { return FEffect.numInputs; }
+  void SetnumInputs(TVstInt32 Value);
   TVstInt32 numOutputs() const { return FEffect.numOutputs; }
+  void SetnumOutputs(TVstInt32 Value);
+  TVstInt32 InitialDelay() const { return FInitialDelay; }
+  void SetInitialDelay(TVstInt32 Value);
+
+  // Host process calls reach the effective events.
+  void HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
+  void HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
+  void HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) override;
 
   // Host identity, read once and cached ("Unknown" while the host does not answer).
   const std::string& HostProduct();
@@ -145,6 +162,23 @@ class TCustomVSTModule : public TBasicVSTModule {
   // The speaker-arrangement query of effGetSpeakerArrangement; this framework has none.
   virtual bool GetSpeakerArrangement(TVstSpeakerArrangement** Input, TVstSpeakerArrangement** Output);
 
+  // Writes the record's initial delay and, unless the host is energyXT, announces it.
+  virtual void InitialDelayChanged();
+  // The delay the record reports; the processing layer adds its block latency.
+  virtual TVstInt32 RecordInitialDelay() const { return FInitialDelay; }
+  // Tells the host its I/O changed (amIOChanged); the processing layer also updates its components.
+  virtual void NotifyIOChanged();
+  // Runs after a channel count changed and the host was told.
+  virtual void ChannelCountChanged();
+  // Sizes scratch buffers for the channel counts and the block size, outside the audio thread.
+  virtual void ReserveProcessBuffers();
+  // The frames reserved per channel: the block size, capped so that a wild value cannot exhaust memory.
+  std::size_t ReservedFrames() const;
+
+  // The events the host process calls reach; the processing layer derives them from its mode.
+  TProcessAudio32Event FOnProcessEx, FOnProcess32ReplacingEx;
+  TProcessAudio64Event FOnProcess64ReplacingEx;
+
  private:
   void UpdateVersionNumber();
   TVstIntPtr PinProperties(TVstInt32 Index, void* Ptr, bool Input);
@@ -163,4 +197,7 @@ class TCustomVSTModule : public TBasicVSTModule {
   float FSampleRate = 44100.0f;
   TVstInt32 FBlockSize = 1024;
   std::string FHostProduct, FHostVendor;
+  TVstInt32 FInitialDelay = 0;
+  // The replacing event's output on an accumulating call, before it is added to the host's output.
+  TChannelBuffers<float> FAccumulateScratch;
 };

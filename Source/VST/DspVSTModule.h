@@ -1,9 +1,95 @@
-// The module layer for processing modes and the processing-component queue.
+// The module layer for processing modes: the process events the plug-in binds,
+// the effective events derived from them for the current mode (direct, fixed
+// blocks with overlap, copy, mute, component-queue pass-through), and the
+// queue of processing components.
 #pragma once
 
+#include <cstdint>
+
+#include "VST/ChannelBuffers.h"
+#include "VST/ProcessingComponent.h"
 #include "VST/VSTModuleWithPrograms.h"
+
+enum TProcessingMode : int { pmNormal = 0, pmBlockSave = 1, pmCopy = 2, pmMute = 3, pmDspQueue = 4 };
 
 class TDspVSTModule : public TVSTModuleWithPrograms {
  public:
   explicit TDspVSTModule(TComponent* AOwner) : TVSTModuleWithPrograms(AOwner) {}
+
+  // The plug-in's process events; binding the same code again (with any object) changes nothing.
+  const TProcessAudio32Event& OnProcess() const { return FOnProcess; }
+  void SetOnProcess(const TProcessAudio32Event& Value);
+  const TProcessAudio32Event& OnProcess32Replacing() const { return FOnProcess32Replacing; }
+  void SetOnProcess32Replacing(const TProcessAudio32Event& Value);
+  const TProcessAudio64Event& OnProcess64Replacing() const { return FOnProcess64Replacing; }
+  void SetOnProcess64Replacing(const TProcessAudio64Event& Value);
+
+  TProcessingMode ProcessingMode() const { return FProcessingMode; }
+  void SetProcessingMode(TProcessingMode Value);
+  std::uint32_t BlockModeSize() const { return FBlockModeSize; }
+  // Sizes not above the overlap are refused; the block restarts in every case.
+  void SetBlockModeSize(std::uint32_t Value);
+  std::uint32_t BlockModeOverlap() const { return FBlockModeOverlap; }
+  void SetBlockModeOverlap(std::uint32_t Value);
+
+  TQivProcessingComponent* DspDirectProcessItem() const { return FDspDirectProcessItem; }
+  void SetDspDirectProcessItem(TQivProcessingComponent* Value);
+  void RegisterDSPItem(TQivProcessingComponent* Item);
+  void UnRegisterDSPItem(TQivProcessingComponent* Item);
+  const TQivProcessingComponentList& DspQueueList() const { return FDspQueueList; }
+
+ protected:
+  void SampleRateChanged() override;
+  TVstInt32 RecordInitialDelay() const override;
+  void NotifyIOChanged() override;
+  void ChannelCountChanged() override;
+  void ReserveProcessBuffers() override;
+  void ProcessMidiEvent(const TVstMidiEvent& MidiEvent) override;
+  // Gives the block buffers their channels and size in block mode, frees them otherwise.
+  void UpdateBlockBuffers();
+
+ private:
+  template <typename T>
+  using TBoundEvent = TProcessAudioEvent<T> TDspVSTModule::*;
+
+  template <typename T, TBoundEvent<T> Bound>
+  bool StoreBound(const TProcessAudioEvent<T>& Value);
+  template <typename T, TBoundEvent<T> Bound>
+  TProcessAudioEvent<T> EffectiveEvent();
+  void UpdateEffectiveEvents();
+  // Runs InitialDelayChanged when the record does not report the current latency.
+  void UpdateRecordDelay();
+  TVstInt32 ChannelCount() const;
+
+  template <typename T, TBoundEvent<T> Bound>
+  void ProcessBlockSave(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames);
+  template <typename T>
+  void ExchangeBlock(const T* const* Inputs, T* const* Outputs, std::uint32_t Frame, std::uint32_t Count);
+  template <typename T>
+  void ProcessCopy(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames);
+  template <typename T>
+  void ProcessMute(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames);
+  template <typename T>
+  void ProcessQueuePassThrough(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames);
+
+  template <typename T>
+  TChannelBuffers<T>& BlockInBuffer();
+  template <typename T>
+  TChannelBuffers<T>& BlockOutBuffer();
+  template <typename T>
+  TChannelBuffers<T>& QueueScratch();
+
+  TProcessAudio32Event FOnProcess, FOnProcess32Replacing;
+  TProcessAudio64Event FOnProcess64Replacing;
+  TProcessingMode FProcessingMode = pmNormal;
+  std::uint32_t FBlockModeSize = 1024;
+  std::uint32_t FBlockModeOverlap = 0;
+  std::uint32_t FBlockPosition = 0;
+  TChannelBuffers<float> FBlockInBuffer32, FBlockOutBuffer32;
+  TChannelBuffers<double> FBlockInBuffer64, FBlockOutBuffer64;
+  // Scratch of the queue pass-through, reserved while that mode is set.
+  TChannelBuffers<float> FQueueScratch32;
+  TChannelBuffers<double> FQueueScratch64;
+  TQivProcessingComponentList FDspQueueList;
+  TQivProcessingComponent* FDspDirectProcessItem = nullptr;
 };

@@ -6,6 +6,9 @@ TTestModule::TTestModule(TComponent* AOwner) : TVSTModule(AOwner) {
   OnInitialize = TNotifyEvent::Bind<&TTestModule::Initialized>(this);
   OnCreate = TNotifyEvent::Bind<&TTestModule::Created>(this);
   OnDestroy = TNotifyEvent::Bind<&TTestModule::Destroyed>(this);
+  SetOnProcess(TProcessAudio32Event::Bind<&TTestModule::ProcessAccumulating>(this));
+  SetOnProcess32Replacing(TProcessAudio32Event::Bind<&TTestModule::Process32>(this));
+  SetOnProcess64Replacing(TProcessAudio64Event::Bind<&TTestModule::Process64>(this));
 }
 
 void TTestModule::ApplyConfiguration() {
@@ -20,18 +23,18 @@ float TTestModule::HostCallGetParameter(TVstInt32 Index) {
 
 void TTestModule::HostCallSetParameter(TVstInt32 Index, float) { Note("set:" + std::to_string(Index)); }
 
-void TTestModule::HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
+void TTestModule::Process32(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames) {
   Note("process32");
   for (int c = 0; c < 2; ++c) std::copy_n(Inputs[c], SampleFrames, Outputs[c]);
 }
 
-void TTestModule::HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) {
+void TTestModule::Process64(const double* const* Inputs, double* const* Outputs, std::uint32_t SampleFrames) {
   Note("process64");
   for (int c = 0; c < 2; ++c) std::copy_n(Inputs[c], SampleFrames, Outputs[c]);
 }
 
-void TTestModule::HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
+void TTestModule::ProcessAccumulating(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames) {
   Note("process");
   for (int c = 0; c < 2; ++c)
-    for (int i = 0; i < SampleFrames; ++i) Outputs[c][i] += Inputs[c][i];
+    for (std::uint32_t i = 0; i < SampleFrames; ++i) Outputs[c][i] += Inputs[c][i];
 }

@@ -23,9 +23,10 @@ class TTestModule : public TVSTModule {
 
   float HostCallGetParameter(TVstInt32 Index) override;
   void HostCallSetParameter(TVstInt32 Index, float Value) override;
-  void HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
-  void HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) override;
-  void HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
+  // Bound process events: the replacing ones copy inputs to outputs, the accumulating one adds them.
+  void Process32(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames);
+  void Process64(const double* const* Inputs, double* const* Outputs, std::uint32_t SampleFrames);
+  void ProcessAccumulating(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames);
 
   void Notify(TObject*) { Note("notify"); }
   void Opened(TObject*) { Note("open"); }

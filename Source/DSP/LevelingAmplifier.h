@@ -45,7 +45,7 @@ inline float RoundToEven(float Value) {
 // exponent range); NaN stays NaN.
 inline float FastPower2(float Value) {
   constexpr float Q0 = 0.6932926774024963f, Q1 = 0.24216297268867493f, Q2 = 0.05486688390374184f;
-  if (Value != Value) return Value;
+  if (std::isnan(Value)) return Value;
   const float y = Value < -127.0f ? -127.0f : (Value > 128.0f ? 128.0f : Value);
   const float Rounded = RoundToEven(y);
   const int i = static_cast<int>(Rounded);

@@ -120,6 +120,18 @@ TEST(ButterworthFilters, StateStack) {
   EXPECT_EQ(Filter.States(), States);
 }
 
+TEST(ButterworthFilters, RedesignKeepsTheStates) {
+  TButterworthHighPassFilter Filter = MakeHighPass(4, 200);
+  for (int i = 0; i < 10; ++i) Filter.ProcessSample64(Noise(i));
+  const auto States = Filter.States();
+  Filter.SetFrequency(300);
+  Filter.SetOrder(2);
+  EXPECT_EQ(Filter.States(), States);
+  Filter.ResetStates();  // clears only the active order's entries
+  EXPECT_EQ(Filter.States()[1], 0);
+  EXPECT_EQ(Filter.States()[2], States[2]);
+}
+
 TEST(ButterworthFilters, SetFilterValuesWaitsForTheNextRecalculation) {
   TButterworthHighPassFilter Filter(2);
   const auto Coefficients1000Hz = Filter.Coefficients();

@@ -2,6 +2,7 @@
 
 void TVSTModule::AfterConstruction() {
   ApplyConfiguration();
+  Loaded();
   if (OnInitialize) OnInitialize(this);
   if (OnCreate) OnCreate(this);
 }

@@ -1,0 +1,158 @@
+// The description of one parameter the module offers to the host: range and
+// mapping curve between the host's normalised value and the real value, the
+// texts the host shows, the steps and flags it is told, and the parameter's
+// own events. Its position in the module's ParameterProperties is the
+// parameter index the host uses.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "Core/Component.h"
+#include "Core/Event.h"
+#include "VST/ModuleCollection.h"
+#include "VST/VSTEffect.h"
+
+using TParameterChangeEvent = TEvent<void(TObject* Sender, int Index, float& Value)>;
+using TCustomParameterLabelEvent = TEvent<void(TObject* Sender, int Index, std::string& PreDefined)>;
+using TCustomParameterDisplayEvent = TEvent<void(TObject* Sender, int Index, std::string& PreDefined)>;
+using TString2ParameterEvent =
+    TEvent<void(TObject* Sender, int Index, const std::string& ParameterString, float& Value)>;
+
+enum TCurveType : int { ctLinear = 0, ctLogarithmic = 1, ctExponential = 2, ctFrequencyScale = 3 };
+
+// The flags reported to the host; the members carry their bit in the host's flags value.
+class TVstParameterPropertiesFlags {
+ public:
+  constexpr TVstParameterPropertiesFlags() = default;
+  constexpr TVstParameterPropertiesFlags(std::initializer_list<TVstParameterPropertiesFlag> Members) {
+    for (TVstParameterPropertiesFlag m : Members) FBits |= m;
+  }
+  constexpr bool Contains(TVstParameterPropertiesFlag Member) const { return (FBits & Member) != 0; }
+  constexpr TVstInt32 Bits() const { return FBits; }
+  constexpr bool operator==(const TVstParameterPropertiesFlags&) const = default;
+
+ private:
+  TVstInt32 FBits = 0;
+};
+
+inline constexpr size_t kParameterDisplayNameMaxLength = 64;
+inline constexpr size_t kParameterShortLabelMaxLength = 7;
+inline constexpr size_t kParameterCategoryMaxLength = 23;
+
+class TCustomVstParameterProperty : public TObject {
+ public:
+  // Index is the item's position when it is created; it names it "Parameter <Index + 1>".
+  TCustomVstParameterProperty(TVSTModuleWithPrograms& Module, int Index);
+
+  TVSTModuleWithPrograms& VSTModule() const { return FVSTModule; }
+
+  // Copies everything but Category, UseDefaultString2ParameterHandler, the module and the events.
+  void Assign(const TCustomVstParameterProperty& Source);
+
+  // Normalised (0...1) to real and back, along the curve; only the first passes the smoother.
+  float VSTParameter2Parameter(float Value);
+  float Parameter2VSTParameter(float Value) const;
+  float Smooth(float Value);
+
+  bool CanBeAutomated() const { return FCanBeAutomated; }
+  void SetCanBeAutomated(bool Value) { FCanBeAutomated = Value; }
+  int CC() const { return FCC; }
+  void SetCC(int Value) { FCC = Value; }
+  TCurveType Curve() const { return FCurve; }
+  void SetCurve(TCurveType Value);
+  float CurveFactor() const { return FCurveFactor; }
+  void SetCurveFactor(float Value);
+  const std::string& Category() const { return FCategory; }
+  void SetCategory(const std::string& Value);
+  // 1-based index of Category among the module's categories; 0 = none.
+  int CategoryIndex() const;
+  void SetCategoryIndex(int Value);
+  const std::string& DisplayName() const { return FDisplayName; }
+  void SetDisplayName(const std::string& Value);
+  TVstParameterPropertiesFlags Flags() const { return FFlags; }
+  void SetFlags(TVstParameterPropertiesFlags Value) { FFlags = Value; }
+  float LargeStepFloat() const { return FLargeStepFloat; }
+  void SetLargeStepFloat(float Value) { FLargeStepFloat = Value; }
+  int LargeStepInteger() const { return FLargeStepInteger; }
+  void SetLargeStepInteger(int Value) { FLargeStepInteger = Value; }
+  float Max() const { return FMax; }
+  void SetMax(float Value);
+  int MaxInteger() const { return FMaxInteger; }
+  void SetMaxInteger(int Value) { FMaxInteger = Value; }
+  float Min() const { return FMin; }
+  void SetMin(float Value);
+  int MinInteger() const { return FMinInteger; }
+  void SetMinInteger(int Value) { FMinInteger = Value; }
+  bool ReportVST2Properties() const { return FReportVST2Properties; }
+  void SetReportVST2Properties(bool Value) { FReportVST2Properties = Value; }
+  const std::string& ShortLabel() const { return FShortLabel; }
+  void SetShortLabel(const std::string& Value);
+  float SmallStepFloat() const { return FSmallStepFloat; }
+  void SetSmallStepFloat(float Value) { FSmallStepFloat = Value; }
+  float SmoothingFactor() const { return FSmoothingFactor; }
+  // A factor outside [0, 1) turns smoothing off.
+  void SetSmoothingFactor(float Value);
+  float StepFloat() const { return FStepFloat; }
+  void SetStepFloat(float Value) { FStepFloat = Value; }
+  int StepInteger() const { return FStepInteger; }
+  void SetStepInteger(int Value) { FStepInteger = Value; }
+  const std::string& Units() const { return FUnits; }
+  void SetUnits(const std::string& Value);
+  bool UseDefaultString2ParameterHandler() const { return FUseDefaultString2ParameterHandler; }
+  void SetUseDefaultString2ParameterHandler(bool Value) { FUseDefaultString2ParameterHandler = Value; }
+
+  TParameterChangeEvent OnParameterChange;
+  TCustomParameterLabelEvent OnCustomParameterLabel;
+  TCustomParameterDisplayEvent OnCustomParameterDisplay;
+  TString2ParameterEvent OnStringToParameter;
+
+ protected:
+  virtual void UpdateInverseCurveFactor();
+  virtual void AfterCurveFactorChange();
+  virtual void AfterMaxChange() {}
+  virtual void AfterMinChange() {}
+  virtual void AfterShortLabelChange();
+  virtual void AfterCategoryChange();
+  virtual void AfterUnitsChange() {}
+
+ private:
+  // The curve's shape on the unit interval, both ways.
+  double ShapeFromNormalised(double v) const;
+  double ShapeToNormalised(double n) const;
+
+  TVSTModuleWithPrograms& FVSTModule;
+  bool FCanBeAutomated = true;
+  int FCC = -1;
+  TCurveType FCurve = ctLinear;
+  float FCurveFactor = 1.0f;
+  float FInvCurveFactor = 1.0f;
+  std::string FCategory;
+  std::string FDisplayName;
+  TVstParameterPropertiesFlags FFlags;
+  float FLargeStepFloat = 2.0f;
+  int FLargeStepInteger = 10;
+  float FMax = 1.0f;
+  int FMaxInteger = 100;
+  float FMin = 0.0f;
+  int FMinInteger = 0;
+  bool FReportVST2Properties = false;
+  std::string FShortLabel;
+  float FSmallStepFloat = 0.5f;
+  float FSmoothingFactor = 0.0f;
+  float FSmoothStates[2] = {0.0f, 0.0f};
+  float FStepFloat = 1.0f;
+  int FStepInteger = 1;
+  std::string FUnits;
+  bool FUseDefaultString2ParameterHandler = false;
+};
+
+// The module's parameter descriptions; its count is the module's numParams.
+class TCustomVstParameterProperties : public TModuleCollection<TCustomVstParameterProperty> {
+ public:
+  using TModuleCollection::TModuleCollection;
+
+ protected:
+  void ItemAdded(TCustomVstParameterProperty& Item) override;
+  void ItemRemoved() override;
+};

@@ -1,0 +1,105 @@
+// The executable as a user runs it: exit status, output and one-line errors.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "TestFiles.h"
+
+namespace {
+
+struct TRun {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+std::string Slurp(const std::string& Path) {
+  std::ifstream file(Path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs vsthost with the arguments (already quoted for the shell); standard
+// output and standard error go to files in the scratch directory.
+TRun RunHost(const TScratch& Scratch, const std::string& Arguments, const std::string& Environment = "") {
+  const std::string out = Scratch.Path(".stdout"), err = Scratch.Path(".stderr");
+  const std::string command =
+      Environment + " " + VSTHOST_EXE + " " + Arguments + " >" + out + " 2>" + err + " </dev/null";
+  const int status = std::system(command.c_str());
+  TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return run;
+}
+
+TEST(CommandLine, AnswersBadInputWithOneLineAndNoOutput) {
+  REQUIRE_PEER(kZamCompX2);
+  TScratch scratch;
+  WriteTestTone(scratch.Path("in.wav"), 2, 44100, 0.05);
+  std::ofstream(scratch.Path("text.wav")) << "not audio\n";
+  const std::string in = scratch.Path("in.wav"), out = scratch.Path("out.wav");
+  const struct {
+    std::string Arguments, Message;
+    int Status;
+  } cases[] = {
+      {"render " + kZamCompX2 + " " + scratch.Path("none.wav") + " " + out, "cannot read audio file", 1},
+      {"render " + kZamCompX2 + " " + scratch.Path("text.wav") + " " + out, "cannot read audio file", 1},
+      {"render " + kZamCompX2 + " " + in + " " + scratch.Path("out.mp3"), "unsupported output format \".mp3\"", 1},
+      {"render /etc/hostname " + in + " " + out, "cannot load plug-in /etc/hostname", 1},
+      {"render " + std::string(FAKE_BAD_MAGIC) + " " + in + " " + out, "is not a VST 2.4 plug-in", 1},
+      {"render " + kZamCompX2 + " " + in + " " + out + " --set Volume=3", "unknown parameter \"Volume\"", 1},
+      {"render " + kZamCompX2 + " " + in + " " + out + " --set Ratio=99", "cannot take the value \"99\"", 1},
+      {"render " + kZamCompX2 + " " + in + " " + out + " --block 0", "--block expects a number from 1", 2},
+      {"render " + kZamCompX2 + " " + in + " " + out + " --precision 16", "--precision expects 32 or 64", 2},
+      {"render " + in, "wrong number of arguments for render", 2},
+      {"info " + kZamCompX2 + " --colour", "unknown option --colour for info", 2},
+      {"bench " + kZamCompX2 + " --signal pink", "unknown signal \"pink\"", 1},
+      {"transmogrify", "unknown command \"transmogrify\"", 2},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunHost(scratch, c.Arguments);
+    EXPECT_EQ(run.Status, c.Status) << c.Arguments;
+    EXPECT_EQ(run.Err.rfind("vsthost: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_EQ(scratch.Names().size(), 2u) << c.Arguments << " left a file behind";
+  }
+}
+
+TEST(CommandLine, PrintsInfoAsJson) {
+  REQUIRE_PEER(kZamCompX2);
+  TScratch scratch;
+  const TRun run = RunHost(scratch, "info " + kZamCompX2 + " --json");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\"effectName\": \"ZamCompX2\""), std::string::npos);
+  EXPECT_NE(run.Out.find("\"uniqueId\": \"ZCP2\""), std::string::npos);
+  EXPECT_NE(run.Out.find("{\"index\": 3, \"name\": \"Ratio\", \"label\": \" \", \"display\": \"4.000000\""),
+            std::string::npos);
+}
+
+// LSP's choice parameters are set by their words. The peer leaks at unload,
+// which is its own affair: leak checks are off for this child.
+TEST(CommandLine, RendersWithChoicesSetByTheirWords) {
+  REQUIRE_PEER(kLspCompressor);
+  TScratch scratch;
+  WriteTestTone(scratch.Path("in.wav"), 2, 44100, 0.1);
+  const TRun run = RunHost(scratch,
+                           "render " + kLspCompressor + " " + scratch.Path("in.wav") + " " + scratch.Path("out.flac") +
+                               " --set scm=peak --set cr=2.5 --set al=-30",
+                           "ASAN_OPTIONS=detect_leaks=0");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(ReadSound(scratch.Path("out.flac")).Channels, 2);
+}
+
+TEST(CommandLine, BenchReportsCostAndRealtimeFactor) {
+  REQUIRE_PEER(kZamCompX2);
+  TScratch scratch;
+  const TRun run = RunHost(scratch, "bench " + kZamCompX2 + " --seconds 0.1 --signal silence-after-loud --block 512");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("ns/frame, realtime factor"), std::string::npos) << run.Out;
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Rendering files through plug-ins.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <fstream>
+
+#include "HostError.h"
+#include "Render.h"
+#include "TestFiles.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+TRenderOptions Options(const std::string& Plugin, const std::string& In, const std::string& Out,
+                       const std::vector<TParameterAssignment>& Settings = {},
+                       TPrecision Precision = TPrecision::Single) {
+  TRenderOptions options;
+  options.PluginPath = Plugin;
+  options.InputPath = In;
+  options.OutputPath = Out;
+  options.Settings = Settings;
+  options.Precision = Precision;
+  return options;
+}
+
+TEST(Render, CompressesTheLoudHalfThroughAPeerAndKeepsTheFilesShape) {
+  REQUIRE_PEER(kZamCompX2);
+  TScratch scratch;
+  WriteTestTone(scratch.Path("in.wav"), 2);
+  TRenderOptions options = Options(kZamCompX2, scratch.Path("in.wav"), scratch.Path("out.wav"),
+                                   {{"Threshold", "-30"}, {"Ratio", "20"}, {"Attack", "1"}});
+  options.BlockSize = 256;
+  options.PlotPath = scratch.Path("levels.png");
+  options.CsvPath = scratch.Path("levels.csv");
+  const TRenderSummary summary = Render(options);
+
+  const TSound in = ReadSound(scratch.Path("in.wav")), out = ReadSound(scratch.Path("out.wav"));
+  EXPECT_EQ(out.SampleRate, kRate);
+  EXPECT_EQ(out.Channels, 2);
+  EXPECT_EQ(out.Format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  ASSERT_EQ(out.Samples.size(), in.Samples.size());
+  const std::size_t half = in.Samples.size() / 4;  // frames in the loud half
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_LT(Peak(out, c, half / 2, half), 0.5 * Peak(in, c, half / 2, half)) << "channel " << c;
+    EXPECT_GT(Peak(out, c, half / 2, half), 0.01);
+  }
+  EXPECT_GT(summary.LargestGainReduction_dB, 6.0);
+
+  std::ifstream csv(scratch.Path("levels.csv"));
+  std::string header;
+  std::getline(csv, header);
+  EXPECT_EQ(header, "time_s,input_dB,output_dB,gain_dB");
+  EXPECT_EQ(std::count(std::istreambuf_iterator<char>(csv), {}, '\n'), 100);  // 10 ms points over 1 s
+  std::ifstream png(scratch.Path("levels.png"), std::ios::binary);
+  char signature[8] = {};
+  png.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST(Render, WritesTheFormatItsExtensionNames) {
+  REQUIRE_PEER(kZamCompX2);
+  const struct {
+    std::string Name;
+    int Format;
+  } cases[] = {
+      {"out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+      {"out.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+      {"OUT.WAV", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+  };
+  TScratch scratch;
+  WriteTestTone(scratch.Path("in.wav"), 1, 48000, 0.1);
+  for (const auto& c : cases) {
+    Render(Options(kZamCompX2, scratch.Path("in.wav"), scratch.Path(c.Name)));
+    const TSound out = ReadSound(scratch.Path(c.Name));
+    EXPECT_EQ(out.Format, c.Format) << c.Name;
+    EXPECT_EQ(out.SampleRate, 48000) << c.Name;
+    EXPECT_EQ(out.Channels, 1) << c.Name;
+  }
+}
+
+// A mono file goes to both inputs of the stereo peer and comes back from the
+// first output; the mono peer takes it on its single channel.
+TEST(Render, FeedsAMonoFileToEveryMainInput) {
+  REQUIRE_PEER(kZamCompX2);
+  REQUIRE_PEER(kZamComp);
+  TScratch scratch;
+  WriteTestTone(scratch.Path("mono.wav"), 1);
+  WriteTestTone(scratch.Path("stereo.wav"), 2);
+  const std::vector<TParameterAssignment> settings = {{"Threshold", "-30"}, {"Ratio", "8"}};
+  Render(Options(kZamCompX2, scratch.Path("mono.wav"), scratch.Path("x2-mono.wav"), settings));
+  Render(Options(kZamCompX2, scratch.Path("stereo.wav"), scratch.Path("x2-stereo.wav"), settings));
+  Render(Options(kZamComp, scratch.Path("mono.wav"), scratch.Path("mono-peer.wav"), settings));
+  const TSound fromMono = ReadSound(scratch.Path("x2-mono.wav")), fromStereo = ReadSound(scratch.Path("x2-stereo.wav"));
+  ASSERT_EQ(fromMono.Samples.size() * 2, fromStereo.Samples.size());
+  for (std::size_t f = 0; f < fromMono.Samples.size(); ++f)
+    ASSERT_EQ(fromMono.Samples[f], fromStereo.Samples[2 * f]) << "frame " << f;
+  EXPECT_EQ(ReadSound(scratch.Path("mono-peer.wav")).Channels, 1);
+}
+
+TEST(Render, ProcessesInBothPrecisions) {
+  TScratch scratch;
+  WriteTestTone(scratch.Path("in.wav"), 2, kRate, 0.05);
+  const TSound in = ReadSound(scratch.Path("in.wav"));
+  for (const TPrecision precision : {TPrecision::Single, TPrecision::Double}) {
+    TRenderOptions options = Options(FAKE_GAIN, scratch.Path("in.wav"), scratch.Path("out.wav"), {{"Gain", "1.5"}}, precision);
+    options.BlockSize = 100;
+    Render(options);
+    const TSound out = ReadSound(scratch.Path("out.wav"));
+    ASSERT_EQ(out.Samples.size(), in.Samples.size());
+    for (std::size_t i = 0; i < in.Samples.size(); ++i)
+      ASSERT_EQ(out.Samples[i], static_cast<float>(1.5 * in.Samples[i])) << "sample " << i;
+  }
+}
+
+TEST(Render, LeavesNoOutputWhenItFails) {
+  REQUIRE_PEER(kZamCompX2);
+  const struct {
+    std::string Input;
+    int Channels;  // of the generated input; 0: write no input
+    std::string Plugin;
+    TParameterAssignment Setting;
+    TPrecision Precision;
+  } cases[] = {
+      {"in.wav", 0, kZamCompX2, {"Ratio", "4"}, TPrecision::Single},     // missing input
+      {"in.wav", 3, kZamCompX2, {"Ratio", "4"}, TPrecision::Single},     // three channels
+      {"in.wav", 2, kZamComp, {"Ratio", "4"}, TPrecision::Single},       // stereo into a mono plug-in
+      {"in.wav", 2, kZamCompX2, {"Ratio", "0.5"}, TPrecision::Single},   // below the range
+      {"in.wav", 2, kZamCompX2, {"Ratio", "4"}, TPrecision::Double},     // no 64-bit entry
+  };
+  for (const auto& c : cases) {
+    TScratch scratch;
+    if (c.Channels) WriteTestTone(scratch.Path(c.Input), c.Channels, kRate, 0.05);
+    TRenderOptions options = Options(c.Plugin, scratch.Path(c.Input), scratch.Path("out.wav"), {c.Setting}, c.Precision);
+    options.PlotPath = scratch.Path("out.png");
+    EXPECT_THROW(Render(options), EHostError);
+    const std::vector<std::string> left = scratch.Names();
+    EXPECT_EQ(left, c.Channels ? std::vector<std::string>{c.Input} : std::vector<std::string>{});
+  }
+}
+
+}  // namespace

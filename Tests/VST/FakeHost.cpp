@@ -27,7 +27,21 @@ TVstIntPtr VST_CALL TFakeHost::Callback(TVSTEffect*, TVstInt32 Opcode, TVstInt32
   if (!Host) return 0;
   std::string Text = Opcode == amCanDo && Ptr ? static_cast<const char*>(Ptr) : "";
   Host->Calls.push_back({Opcode, Index, Value, Ptr, Opt, Text});
+  if (Opcode == amProcessEvents && Ptr) Host->RecordEvents(*static_cast<const TVstEvents*>(Ptr));
   return Host->Answer(Opcode, Ptr);
+}
+
+void TFakeHost::RecordEvents(const TVstEvents& Events) {
+  std::vector<TSentEvent>& List = SentEvents.emplace_back();
+  for (TVstInt32 i = 0; i < Events.NumEvents; ++i) {
+    const TVstEvent* Event = Events.Events[i];
+    TSentEvent& Sent = List.emplace_back();
+    std::memcpy(&Sent.Midi, Event, sizeof(Sent.Midi));
+    if (Event->EventType == etSysEx) {
+      const auto* SysEx = reinterpret_cast<const TVstMidiSysExEvent*>(Event);
+      Sent.SysExDump.assign(SysEx->SysExDump, static_cast<size_t>(SysEx->DumpBytes));
+    }
+  }
 }
 
 TVstIntPtr TFakeHost::Answer(TVstInt32 Opcode, void* Ptr) {

@@ -17,6 +17,12 @@ struct THostCall {
   std::string Text;  // the zero-terminated text at Ptr, for opcodes that pass one
 };
 
+// One event of an amProcessEvents list, copied when the host received it.
+struct TSentEvent {
+  TVstMidiEvent Midi;     // the first 32 bytes, as a MIDI event
+  std::string SysExDump;  // the dump of a system-exclusive event
+};
+
 class TFakeHost {
  public:
   TFakeHost();
@@ -34,6 +40,7 @@ class TFakeHost {
   std::map<std::string, TVstIntPtr> CanDoAnswers;
 
   std::vector<THostCall> Calls;
+  std::vector<std::vector<TSentEvent>> SentEvents;  // one list per amProcessEvents call
   int Count(TAudioMasterOpcode Opcode) const;
   const THostCall* Last(TAudioMasterOpcode Opcode) const;
 
@@ -42,5 +49,6 @@ class TFakeHost {
 
  private:
   TVstIntPtr Answer(TVstInt32 Opcode, void* Ptr);
+  void RecordEvents(const TVstEvents& Events);
   static TFakeHost* FCurrent;
 };

@@ -1,0 +1,414 @@
+// Processing dispatch: effective events per mode, binding, the accumulating
+// path, block mode, channel counts, latency and the processing-component queue.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "ModuleFixture.h"
+#include "VST/VSTError.h"
+
+namespace {
+
+// A process handler that doubles its inputs and records what it was given.
+struct TRecorder {
+  std::string Name;
+  std::vector<std::string>* Log = nullptr;
+  std::vector<std::vector<double>> Blocks;  // channel 0 of each call's input
+  std::vector<std::uint32_t> Frames;
+
+  template <typename T>
+  void Process(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames) {
+    if (Log) Log->push_back(Name);
+    Blocks.emplace_back(Inputs[0], Inputs[0] + SampleFrames);
+    Frames.push_back(SampleFrames);
+    for (int c = 0; c < 2; ++c)
+      for (std::uint32_t k = 0; k < SampleFrames; ++k) Outputs[c][k] = Inputs[c][k] * T(2);
+  }
+  // Another handler, as a plug-in's bypass handler is.
+  template <typename T>
+  void Bypass(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames) {
+    if (Log) Log->push_back(Name + ".bypass");
+    for (int c = 0; c < 2; ++c) std::copy_n(Inputs[c], SampleFrames, Outputs[c]);
+  }
+};
+
+template <typename T>
+TProcessAudioEvent<T> Handler(TRecorder& Recorder) {
+  return TProcessAudioEvent<T>::template Bind<&TRecorder::Process<T>>(&Recorder);
+}
+
+// Three channels each way: input channel c holds c + 1, outputs start at -7.
+template <typename T>
+struct TThreeChannels {
+  explicit TThreeChannels(int Frames) {
+    for (int c = 0; c < 3; ++c) {
+      In[c].assign(static_cast<size_t>(Frames), T(c + 1));
+      Out[c].assign(static_cast<size_t>(Frames), T(-7));
+      InPtr[c] = In[c].data();
+      OutPtr[c] = Out[c].data();
+    }
+  }
+  std::vector<T> In[3], Out[3];
+  T* InPtr[3];
+  T* OutPtr[3];
+};
+
+class ProcessingTests : public ModuleFixture {
+ public:
+  void SetUp() override {
+    ModuleFixture::SetUp();
+    Dispatch(effOpen);
+    TTestModule::Log.clear();
+  }
+  void BindAll(TRecorder& Recorder) {
+    Module().SetOnProcess(Handler<float>(Recorder));
+    Module().SetOnProcess32Replacing(Handler<float>(Recorder));
+    Module().SetOnProcess64Replacing(Handler<double>(Recorder));
+  }
+  void BindBypass(TRecorder& Recorder) {
+    Module().SetOnProcess(TProcessAudio32Event::Bind<&TRecorder::Bypass<float>>(&Recorder));
+    Module().SetOnProcess32Replacing(TProcessAudio32Event::Bind<&TRecorder::Bypass<float>>(&Recorder));
+    Module().SetOnProcess64Replacing(TProcessAudio64Event::Bind<&TRecorder::Bypass<double>>(&Recorder));
+  }
+  void Process(float** In, float** Out, int Frames) { Effect->Process32Replacing(Effect, In, Out, Frames); }
+  void Process(double** In, double** Out, int Frames) { Effect->Process64Replacing(Effect, In, Out, Frames); }
+  void Accumulate(float** In, float** Out, int Frames) { Effect->Process(Effect, In, Out, Frames); }
+  std::vector<std::string> Log;
+};
+
+TEST_F(ProcessingTests, UnboundReplacingEventsLeaveTheOutputsUntouched) {
+  Module().SetOnProcess32Replacing({});
+  Module().SetOnProcess64Replacing({});
+  TStereoBuffers<float> Floats(8);
+  TStereoBuffers<double> Doubles(8);
+  Process(Floats.InPtr, Floats.OutPtr, 8);
+  Process(Doubles.InPtr, Doubles.OutPtr, 8);
+  EXPECT_EQ(Floats.Out[1][7], -7.0f);
+  EXPECT_EQ(Doubles.Out[0][0], -7.0);
+}
+
+TEST_F(ProcessingTests, EachCallRunsTheEventBoundWhenItStarts) {
+  TRecorder Recorder{"plugin", &Log};
+  TStereoBuffers<float> Floats(4);
+  TStereoBuffers<double> Doubles(4);
+  auto CallEachKind = [&] {
+    Accumulate(Floats.InPtr, Floats.OutPtr, 4);
+    Process(Floats.InPtr, Floats.OutPtr, 4);
+    Process(Doubles.InPtr, Doubles.OutPtr, 4);
+  };
+  BindAll(Recorder);
+  CallEachKind();
+  BindBypass(Recorder);
+  CallEachKind();
+  BindAll(Recorder);
+  CallEachKind();
+  EXPECT_EQ(Log, (std::vector<std::string>{"plugin", "plugin", "plugin", "plugin.bypass", "plugin.bypass",
+                                           "plugin.bypass", "plugin", "plugin", "plugin"}));
+  EXPECT_EQ(Floats.Out[0][0], 1.0f);
+}
+
+TEST_F(ProcessingTests, BindingTheSameCodeAgainKeepsTheFirstBinding) {
+  TRecorder First{"first", &Log}, Second{"second", &Log};
+  BindAll(First);
+  BindAll(Second);  // same method, another object
+  EXPECT_EQ(Module().OnProcess32Replacing().Object(), &First);
+  TStereoBuffers<float> Floats(4);
+  TStereoBuffers<double> Doubles(4);
+  Accumulate(Floats.InPtr, Floats.OutPtr, 4);
+  Process(Floats.InPtr, Floats.OutPtr, 4);
+  Process(Doubles.InPtr, Doubles.OutPtr, 4);
+  EXPECT_EQ(Log, (std::vector<std::string>{"first", "first", "first"}));
+}
+
+// Without an accumulating event the replacing event's output is added to what
+// the host left, for numOutputs channels, also for blocks longer than the host announced.
+TEST_F(ProcessingTests, AccumulatingCallAddsTheReplacingEventsOutput) {
+  TRecorder Replacing{"replacing", &Log};
+  Module().SetOnProcess({});
+  Module().SetOnProcess32Replacing(Handler<float>(Replacing));
+  Dispatch(effSetBlockSize, 0, 16);
+  for (int Outputs : {2, 1}) {
+    Module().SetnumOutputs(Outputs);
+    TStereoBuffers<float> Buffers(64, 0.25f, 3.0f);
+    Accumulate(Buffers.InPtr, Buffers.OutPtr, 64);
+    EXPECT_EQ(Buffers.Out[0][0], 3.5f);
+    EXPECT_EQ(Buffers.Out[0][63], 3.5f);
+    EXPECT_EQ(Buffers.Out[1][63], Outputs == 2 ? 3.5f : 3.0f);
+  }
+  EXPECT_EQ(Log.size(), 2u);
+}
+
+struct TWrapperCase {
+  TProcessingMode Mode;
+  TVstInt32 Inputs, Outputs;
+  double Expected[3];  // output channels after the call; -7 is untouched
+};
+
+class WrapperModes : public ProcessingTests, public ::testing::WithParamInterface<TWrapperCase> {
+ protected:
+  template <typename T>
+  void Check(void (ProcessingTests::*Call)(T**, T**, int)) {
+    const TWrapperCase& Case = GetParam();
+    TThreeChannels<T> Buffers(32);
+    (this->*Call)(Buffers.InPtr, Buffers.OutPtr, 32);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(Buffers.Out[c][0], T(Case.Expected[c])) << "channel " << c;
+      EXPECT_EQ(Buffers.Out[c][31], T(Case.Expected[c])) << "channel " << c;
+    }
+  }
+};
+
+// The wrappers ignore the bound events and touch only the channels the counts name.
+TEST_P(WrapperModes, WriteTheirChannelsInEveryPrecision) {
+  const TWrapperCase& Case = GetParam();
+  Module().SetnumInputs(Case.Inputs);
+  Module().SetnumOutputs(Case.Outputs);
+  Module().SetProcessingMode(Case.Mode);
+  Check<float>(&ProcessingTests::Process);
+  Check<float>(&ProcessingTests::Accumulate);
+  Check<double>(&ProcessingTests::Process);
+  EXPECT_TRUE(TTestModule::Log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WrapperModes,
+                         ::testing::Values(TWrapperCase{pmCopy, 2, 1, {1, -7, -7}},
+                                           TWrapperCase{pmCopy, 1, 3, {1, -7, -7}},
+                                           TWrapperCase{pmCopy, 3, 3, {1, 2, 3}},
+                                           TWrapperCase{pmMute, 3, 2, {0, 0, -7}},
+                                           TWrapperCase{pmDspQueue, 1, 3, {1, 0, 0}},
+                                           TWrapperCase{pmDspQueue, 3, 2, {1, 2, -7}}));
+
+TEST_F(ProcessingTests, QueuePassThroughHandlesHostBuffersThatOverlap) {
+  Module().SetProcessingMode(pmDspQueue);
+  std::vector<float> A(8, 1.0f), B(8, 2.0f);
+  float* In[2] = {A.data(), B.data()};
+  float* Out[2] = {B.data(), A.data()};  // the host swaps the channels in place
+  Process(In, Out, 8);
+  EXPECT_EQ(A[7], 2.0f);
+  EXPECT_EQ(B[7], 1.0f);
+}
+
+// Block mode
+
+struct TBlockCase {
+  std::uint32_t Size, Overlap;
+  std::vector<int> Calls;  // frames per host call
+};
+
+class BlockMode : public ProcessingTests, public ::testing::WithParamInterface<TBlockCase> {
+ protected:
+  // Feeds a running count (1, 2, 3, ...) and checks, after each host call, how many
+  // blocks reached the event, what each received and what the host heard.
+  template <typename T>
+  void Run() {
+    const TBlockCase& Case = GetParam();
+    TRecorder Recorder{"block", nullptr};
+    Module().SetOnProcess32Replacing(Handler<float>(Recorder));
+    Module().SetOnProcess64Replacing(Handler<double>(Recorder));
+    Module().SetBlockModeSize(Case.Size);
+    Module().SetBlockModeOverlap(Case.Overlap);
+    Module().SetProcessingMode(pmBlockSave);
+    const long Delay = static_cast<long>(Case.Size - Case.Overlap);
+    auto Sample = [](long Frame) { return Frame < 0 ? T(0) : T(Frame + 1); };
+    long Sent = 0;
+    for (int Frames : Case.Calls) {
+      TStereoBuffers<T> Buffers(Frames);
+      for (int k = 0; k < Frames; ++k) Buffers.In[0][k] = Buffers.In[1][k] = Sample(Sent + k);
+      Process(Buffers.InPtr, Buffers.OutPtr, Frames);
+      for (int k = 0; k < Frames; ++k)
+        ASSERT_EQ(Buffers.Out[0][k], T(2) * Sample(Sent + k - Delay)) << "frame " << Sent + k;
+      Sent += Frames;
+      ASSERT_EQ(static_cast<long>(Recorder.Blocks.size()), Sent / Delay);
+    }
+    for (size_t Block = 0; Block < Recorder.Blocks.size(); ++Block) {
+      EXPECT_EQ(Recorder.Frames[Block], Case.Size);
+      for (std::uint32_t p = 0; p < Case.Size; ++p)
+        ASSERT_EQ(Recorder.Blocks[Block][p], Sample(static_cast<long>(Block) * Delay + p - Case.Overlap))
+            << "block " << Block << " position " << p;
+    }
+    EXPECT_EQ(Effect->InitialDelay, Delay);
+  }
+};
+
+TEST_P(BlockMode, DelaysByTheBlockLessTheOverlap32) { Run<float>(); }
+TEST_P(BlockMode, DelaysByTheBlockLessTheOverlap64) { Run<double>(); }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockMode,
+                         ::testing::Values(TBlockCase{1024, 0, {512, 512, 512, 512}},
+                                           TBlockCase{1024, 256, {512, 512, 512, 700}},
+                                           TBlockCase{8, 3, {5, 1, 13, 2, 20, 1}},
+                                           TBlockCase{4, 0, {1, 3, 9}}));
+
+struct TBlockSettingCase {
+  const char* Name;
+  std::uint32_t Size, Overlap;  // set in this order
+  std::uint32_t ExpectedSize, ExpectedOverlap;
+};
+
+class BlockSettings : public ProcessingTests, public ::testing::WithParamInterface<TBlockSettingCase> {};
+
+// The overlap stays below the block size whichever is set.
+TEST_P(BlockSettings, KeepTheOverlapBelowTheSize) {
+  const TBlockSettingCase& Case = GetParam();
+  Module().SetBlockModeOverlap(100);
+  Module().SetBlockModeSize(Case.Size);
+  Module().SetBlockModeOverlap(Case.Overlap);
+  EXPECT_EQ(Module().BlockModeSize(), Case.ExpectedSize);
+  EXPECT_EQ(Module().BlockModeOverlap(), Case.ExpectedOverlap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BlockSettings,
+                         ::testing::Values(TBlockSettingCase{"accepted", 512, 256, 512, 256},
+                                           TBlockSettingCase{"overlapEqualToSize", 512, 512, 512, 100},
+                                           TBlockSettingCase{"overlapAboveSize", 512, 600, 512, 100},
+                                           TBlockSettingCase{"zeroSize", 0, 50, 1024, 50},
+                                           TBlockSettingCase{"sizeNotAboveOverlap", 100, 50, 1024, 50}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(ProcessingTests, RecordDelayFollowsTheBlockLatencyAndTheProperty) {
+  Module().SetInitialDelay(100);
+  EXPECT_EQ(Effect->InitialDelay, 100);
+  Module().SetProcessingMode(pmBlockSave);
+  EXPECT_EQ(Effect->InitialDelay, 1024);
+  Module().SetBlockModeOverlap(256);
+  EXPECT_EQ(Effect->InitialDelay, 768);
+  Module().SetBlockModeSize(512);
+  EXPECT_EQ(Effect->InitialDelay, 256);
+  Module().SetInitialDelay(2000);
+  EXPECT_EQ(Effect->InitialDelay, 2000);
+  Module().SetInitialDelay(10);
+  Module().SetProcessingMode(pmNormal);
+  EXPECT_EQ(Effect->InitialDelay, 10);
+}
+
+// Channel counts and latency announcements
+
+TEST_F(ProcessingTests, ChannelCountsAnnounceOnlyChanges) {
+  Host.Calls.clear();
+  Module().SetnumOutputs(2);
+  Module().SetnumInputs(2);
+  EXPECT_EQ(Host.Count(amIOChanged), 0);
+  Module().SetnumOutputs(1);
+  EXPECT_EQ(Host.Count(amIOChanged), 1);
+  EXPECT_EQ(Effect->numOutputs, 1);
+  Module().SetnumInputs(4);
+  EXPECT_EQ(Host.Count(amIOChanged), 2);
+  EXPECT_EQ(Effect->numInputs, 4);
+}
+
+struct TDelayHostCase {
+  const char* Product;
+  int Announcements;
+};
+
+class InitialDelayHosts : public ::testing::TestWithParam<TDelayHostCase> {};
+
+TEST_P(InitialDelayHosts, DelayReachesTheRecordAndIsAnnouncedExceptToEnergyXT) {
+  TFakeHost Host;
+  Host.Product = GetParam().Product;
+  TVSTEffect* Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
+  ASSERT_NE(Effect, nullptr);
+  auto& Module = *static_cast<TTestModule*>(
+      static_cast<TBasicVSTModule*>(Effect->User ? Effect->User : Effect->AudioEffectPtr));
+  Module.SetInitialDelay(64);
+  Module.SetInitialDelay(64);
+  EXPECT_EQ(Effect->InitialDelay, 64);
+  EXPECT_EQ(Host.Count(amIOChanged), GetParam().Announcements);
+  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, InitialDelayHosts,
+                         ::testing::Values(TDelayHostCase{"energyXT", 0}, TDelayHostCase{"energyXT2", 1},
+                                           TDelayHostCase{"REAPER", 1}));
+
+// Processing components
+
+class TFakeComponent : public TQivProcessingComponent {
+ public:
+  TFakeComponent(std::string AName, std::vector<std::string>& ALog, std::int32_t Trailing = 0)
+      : TQivProcessingComponent(nullptr), Name(std::move(AName)), Log(ALog), FTrailing(Trailing) {}
+
+  bool Enabled() const override { return FEnabled; }
+  void SetEnabled(bool Value) override {
+    FEnabled = Value;
+    Log.push_back(Name + ".enabled");
+  }
+  bool Bypass() const override { return false; }
+  void SetBypass(bool) override {}
+  std::int32_t Channels() const override { return FChannels; }
+  void SetChannels(std::int32_t Value) override { FChannels = Value; }
+  float SampleRate() const override { return FSampleRate; }
+  void SetSampleRate(float Value) override {
+    FSampleRate = Value;
+    Log.push_back(Name + ".rate");
+  }
+  std::int32_t TrailingSamples() const override { return FTrailing; }
+  void SetTrailingSamples(std::int32_t Value) override { FTrailing = Value; }
+  std::int32_t TrailingSamplesQueue() const override { return FTrailing; }
+  void Init() override {}
+  void Reset() override {}
+  void ResetQueue() override {}
+  void NoteOff() override {}
+  void NoteOffQueue() override { Log.push_back(Name + ".noteoff"); }
+  void ProcessMidiEvent(const TQivMidiEvent&, bool&) override {}
+  void ProcessMidiEventQueue(const TQivMidiEvent& Event, bool& FilterEvent) override {
+    Log.push_back(Name + ".midi:" + std::to_string(Event.MidiData[1]));
+    FilterEvent = Filters;
+  }
+
+  std::string Name;
+  std::vector<std::string>& Log;
+  bool Filters = false;
+
+ private:
+  bool FEnabled = true;
+  std::int32_t FChannels = 0;
+  float FSampleRate = 0;
+  std::int32_t FTrailing;
+};
+
+TEST_F(ProcessingTests, RegisteredComponentsTakeTheRateAndChannelsAndWalkFromLast) {
+  TFakeComponent A("a", Log, 5), B("b", Log, 9);
+  Module().OnSampleRateChange = TSampleRateChangeEvent::Bind<&TTestModule::RateChanged>(&Module());
+  Module().SetnumInputs(3);
+  Module().RegisterDSPItem(&A);
+  Module().RegisterDSPItem(&B);
+  Module().RegisterDSPItem(&A);
+  EXPECT_EQ(Module().DspQueueList().Count(), 2);
+  EXPECT_EQ(A.Channels(), 3);
+  EXPECT_EQ(A.SampleRate(), 44100.0f);
+  Log.clear();
+  Dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f);
+  EXPECT_EQ(Log, (std::vector<std::string>{"b.rate", "a.rate"}));
+  EXPECT_EQ(TTestModule::Log.back(), "rate:96000");
+  Module().SetnumOutputs(4);
+  EXPECT_EQ(B.Channels(), 4);
+  EXPECT_EQ(Module().DspQueueList().GetTrailingSamplesQueue(), 9);
+  Module().UnRegisterDSPItem(&A);
+  Module().UnRegisterDSPItem(&B);
+  EXPECT_EQ(Module().DspQueueList().GetTrailingSamplesQueue(), 0);
+}
+
+TEST_F(ProcessingTests, DirectProcessItemMustBeQueuedAndSelectsQueueMode) {
+  TFakeComponent A("a", Log), B("b", Log);
+  try {
+    Module().SetDspDirectProcessItem(&A);
+    FAIL() << "an unqueued component was accepted";
+  } catch (const EVstError& Error) {
+    EXPECT_STREQ(Error.what(), "DspDirectProcessItem has to be the first item of a queue");
+  }
+  EXPECT_EQ(Module().ProcessingMode(), pmNormal);
+  Module().RegisterDSPItem(&A);
+  Module().RegisterDSPItem(&B);
+  Module().SetDspDirectProcessItem(&B);
+  EXPECT_EQ(Module().ProcessingMode(), pmDspQueue);
+  Module().UnRegisterDSPItem(&B);
+  EXPECT_EQ(Module().DspDirectProcessItem(), &A);
+  Module().UnRegisterDSPItem(&A);
+  EXPECT_EQ(Module().DspDirectProcessItem(), nullptr);
+  Module().RegisterDSPItem(&B);  // queue mode without a direct item: the first registered becomes it
+  EXPECT_EQ(Module().DspDirectProcessItem(), &B);
+  Module().UnRegisterDSPItem(&B);
+}
+
+}  // namespace

@@ -56,6 +56,10 @@ double TCustomVstParameterProperty::ShapeFromNormalised(double v) const {
     case ctLogarithmic: r = (std::exp(v * std::log(Factor + 1.0)) - 1.0) * FInvCurveFactor; break;
     case ctExponential: r = std::log2(Factor * v + 1.0) / std::log2(Factor + 1.0); break;
     case ctFrequencyScale: {
+      if (FMin == 0.0f) {  // the inverse of the real-to-normalised rule for a scale from 0
+        r = (std::pow(static_cast<double>(FMax), v) - 1.0) / FMax;
+        break;
+      }
       const double q = static_cast<double>(FMax) / FMin;
       r = (std::exp(v * std::log(q + 1.0)) - 1.0) / q;
       break;
@@ -74,10 +78,11 @@ double TCustomVstParameterProperty::ShapeToNormalised(double n) const {
     case ctLinear: return n;
     case ctLogarithmic: return Log2Ratio(Factor * n + 1.0, Factor + 1.0);
     case ctExponential: return FiniteOr((std::exp(n * std::log(Factor + 1.0)) - 1.0) * FInvCurveFactor, n);
-    case ctFrequencyScale:
+    case ctFrequencyScale: {
       if (FMin == 0.0f) return Log2Ratio(static_cast<double>(FMax) * n + 1.0, FMax);
       const double q = static_cast<double>(FMax) / FMin;
       return Log2Ratio(q * n + 1.0, q + 1.0);
+    }
   }
   return n;
 }

@@ -1,0 +1,277 @@
+// Value storage, the host's parameter entries, programs and their opcodes.
+#include <cmath>
+#include <limits>
+
+#include "ParameterModule.h"
+
+namespace {
+
+class ProgramTests : public ParameterFixture {
+ protected:
+  // Count parameters 0...1, each with the recording handler; the module handler too.
+  void AddParameters(int Count) {
+    for (int i = 0; i < Count; ++i) {
+      TCustomVstParameterProperty& p = AddParameter(0, 1);
+      p.OnParameterChange = TParameterChangeEvent::Bind<&TParameterModule::ParameterChanged>(&Module());
+    }
+    Module().OnParameterChange = TParameterChangeEvent::Bind<&TParameterModule::ModuleChanged>(&Module());
+  }
+  TVstProgram& AddProgram(const std::string& Name) {
+    TVstProgram& Program = Module().Programs().Add();
+    Program.SetDisplayName(Name);
+    return Program;
+  }
+  void BindProgramEvents() {
+    Module().OnBeforeProgramChange = TNotifyEvent::Bind<&TParameterModule::BeforeChange>(&Module());
+    Module().OnAfterProgramChange = TNotifyEvent::Bind<&TParameterModule::AfterChange>(&Module());
+  }
+  std::vector<std::string>& Log() { return Module().Log; }
+  std::string ErrorOf(const std::function<void()>& Action) {
+    try {
+      Action();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+};
+
+TEST_F(ProgramTests, HostSetParameterStoresRunsBothHandlersAndDoesNotAnnounce) {
+  AddProgram("Default");
+  AddParameters(12);
+  Module().ParameterProperties().Items(3).SetMax(20);
+  Module().SetEditorNeedUpdate(false);
+  Effect->SetParameter(Effect, 3, 0.5f);
+  EXPECT_EQ(Module().Programs().Items(0).GetParameter(3), 10.0f);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"param 3=10", "module 3=10"}));
+  EXPECT_TRUE(Module().EditorNeedUpdate());
+  EXPECT_EQ(Host.Count(amAutomate), 0);
+  EXPECT_EQ(Effect->GetParameter(Effect, 3), 0.5f);
+}
+
+TEST_F(ProgramTests, PluginSetParameterAnnouncesTheNormalisedValueItWasGiven) {
+  AddProgram("Default");
+  AddParameters(4);
+  TCustomVstParameterProperty& Attack = Module().ParameterProperties().Items(3);
+  Attack.SetMin(0.2f);
+  Attack.SetMax(20);
+  Attack.SetCurve(ctLogarithmic);
+  Attack.SetCurveFactor(50);
+  Module().Factor = 2;
+  Module().SetParameter(3, 2.632f);
+  EXPECT_EQ(Module().GetParameter(3), 5.264f);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"param 3=2.632", "module 3=5.264"}));
+  ASSERT_EQ(Host.Count(amAutomate), 1);
+  EXPECT_EQ(Host.Last(amAutomate)->Index, 3);
+  EXPECT_NEAR(Host.Last(amAutomate)->Opt, 0.5f, 2e-5);
+
+  Attack.SetCanBeAutomated(false);
+  Module().SetParameter(3, 1);
+  Module().SetVSTParameter(3, 0.5f);
+  EXPECT_EQ(Host.Count(amAutomate), 1);
+}
+
+TEST_F(ProgramTests, WithoutProgramsTheModuleKeepsTheValues) {
+  AddParameters(2);
+  Module().Factor = 3;
+  Module().SetVSTParameter(1, 0.25f);
+  EXPECT_EQ(Module().GetParameter(1), 0.75f);
+  EXPECT_EQ(Module().GetVSTParameter(1), 0.75f);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"param 1=0.25", "module 1=0.75"}));
+  EXPECT_EQ(Host.Last(amAutomate)->Opt, 0.25f);
+}
+
+TEST_F(ProgramTests, HostEntriesTolerateAnyIndexAndValue) {
+  AddProgram("Default");
+  AddParameters(12);
+  Module().OnParameterSizeFailed = TNotifyEvent::Bind<&TParameterModule::SizeFailed>(&Module());
+  for (TVstInt32 Index : {12, -1, std::numeric_limits<TVstInt32>::max(), std::numeric_limits<TVstInt32>::min()}) {
+    Effect->SetParameter(Effect, Index, 0.5f);
+    EXPECT_EQ(Effect->GetParameter(Effect, Index), 0.0f);
+    EXPECT_EQ(Module().GetVSTParameter(Index), 0.0f);
+    Module().SetParameter(Index, 1);
+    Module().SetVSTParameter(Index, 1);
+  }
+  EXPECT_EQ(Log(), std::vector<std::string>(4, "size failed"));
+  EXPECT_THROW(Module().StoreParameter(12, 0), EListError);
+
+  const float Infinity = std::numeric_limits<float>::infinity();
+  Effect->SetParameter(Effect, 0, Infinity);
+  EXPECT_EQ(Module().GetParameter(0), 1.0f);
+  Effect->SetParameter(Effect, 0, -Infinity);
+  EXPECT_EQ(Module().GetParameter(0), 0.0f);
+  Effect->SetParameter(Effect, 0, std::nanf(""));  // passes the mapping unchanged
+  EXPECT_TRUE(std::isnan(Effect->GetParameter(Effect, 0)));
+  EXPECT_EQ(Module().GetParameterDisplay(0), "error");
+}
+
+TEST_F(ProgramTests, SwitchingProgramsRunsTheEventsThenEveryHandlerThenUpdatesTheDisplay) {
+  AddParameters(2);
+  BindProgramEvents();
+  AddProgram("A");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"before", "after 0"}));
+  EXPECT_EQ(Host.Count(amUpdateDisplay), 0);
+  TVstProgram& B = AddProgram("B");
+  B.SetParameter(0, 0.25f);
+  B.SetParameter(1, 0.75f);
+  Log().clear();
+  EXPECT_EQ(Dispatch(effSetProgram, 0, 1), 0);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"before", "after 1", "param 0=0.25", "module 0=0.25", "param 1=0.75",
+                                             "module 1=0.75"}));
+  EXPECT_EQ(Host.Calls.back().Opcode, amUpdateDisplay);
+  EXPECT_EQ(Host.Count(amAutomate), 0);
+  EXPECT_EQ(Dispatch(effGetProgram), 1);
+
+  Log().clear();
+  for (TVstIntPtr Value : {TVstIntPtr{1}, TVstIntPtr{-1}, TVstIntPtr{2}, TVstIntPtr{1} << 32})
+    EXPECT_EQ(Dispatch(effSetProgram, 0, Value), 0);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(Module().CurrentProgram(), 1);
+}
+
+TEST_F(ProgramTests, HandlersMayAdjustTheSwitchedValuesAndAFailureEndsThePass) {
+  AddParameters(3);
+  AddProgram("A");
+  TVstProgram& B = AddProgram("B");
+  B.SetParameters(std::vector<float>{0.1f, 0.2f, 0.3f});
+  Module().Factor = 2;
+  Module().SetCurrentProgram(1);
+  EXPECT_EQ(B.GetParameter(2), 0.6f);
+
+  Module().ThrowInHandlers = true;
+  Log().clear();
+  const int Updates = Host.Count(amUpdateDisplay);
+  Module().SetEditorNeedUpdate(false);
+  Module().SetCurrentProgram(0);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"param 0=0"}));
+  EXPECT_EQ(Host.Count(amUpdateDisplay), Updates + 1);
+  EXPECT_TRUE(Module().EditorNeedUpdate());
+}
+
+TEST_F(ProgramTests, ProgramsStartAsInitWithZerosAndFollowTheParameterCount) {
+  AddParameters(3);
+  TVstProgram& Program = AddProgram("Default");
+  EXPECT_EQ(Module().Programs().Add().DisplayName(), "Init");
+  EXPECT_EQ(Program.ParameterCount(), 3);
+  EXPECT_EQ(Program.Parameters()[2], 0.0f);
+  EXPECT_EQ(Effect->numPrograms, 2);
+  Program.SetParameter(2, 9);
+  AddParameter(0, 1);
+  EXPECT_EQ(Program.ParameterCount(), 4);
+  Module().ParameterProperties().Delete(0);  // the last slot goes, values stay put
+  EXPECT_EQ(Program.ParameterCount(), 3);
+  EXPECT_EQ(Program.GetParameter(2), 9.0f);
+  EXPECT_EQ(Program.GetParameter(3), 0.0f);
+  Module().Programs().Delete(1);
+  EXPECT_EQ(Effect->numPrograms, 1);
+}
+
+TEST_F(ProgramTests, AssignCopiesValuesEventsAndName) {
+  AddParameters(2);
+  TVstProgram& A = AddProgram("A");
+  TVstProgram& B = AddProgram("B");
+  B.SetParameters(std::vector<float>{0.5f, 0.25f});
+  B.OnInitialize = TNotifyEvent::Bind<&TParameterModule::ProgramInitialized>(&Module());
+  Module().SetVstProgramByName("A", B);
+  EXPECT_EQ(A.DisplayName(), "B");
+  EXPECT_EQ(A.GetParameter(1), 0.25f);
+  EXPECT_TRUE(A.OnInitialize == B.OnInitialize);
+  B.SetParameter(0, 0.125f);
+  A.CopyParameters(1);
+  EXPECT_EQ(A.GetParameter(0), 0.125f);
+  EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(ProgramTests, LoadingRunsEachProgramsInitialisationAndSelectsTheFirst) {
+  TParameterModule::Configure = [](TParameterModule& m) {
+    for (const char* Name : {"One", "Two"}) {
+      TVstProgram& p = m.Programs().Add();
+      p.SetDisplayName(Name);
+      p.OnInitialize = TNotifyEvent::Bind<&TParameterModule::ProgramInitialized>(&m);
+    }
+  };
+  TVSTEffect* Configured = CreateVSTEffect<TParameterModule>(&TFakeHost::Callback);
+  ASSERT_NE(Configured, nullptr);
+  auto& m = *static_cast<TParameterModule*>(static_cast<TBasicVSTModule*>(Configured->User));
+  EXPECT_EQ(m.Log, (std::vector<std::string>{"init One", "init Two"}));
+  EXPECT_EQ(m.CurrentProgram(), 0);
+  Configured->Dispatcher(Configured, effClose, 0, 0, nullptr, 0);
+}
+
+TEST_F(ProgramTests, ProgramNamesReachTheHostWithinTheirMaxima) {
+  AddProgram(std::string(30, 'p'));
+  AddProgram("Second");
+  const std::tuple<bool, TVstInt32, std::string> Cases[] = {
+      {false, effGetProgramName, std::string(30, 'p')}, {true, effGetProgramName, std::string(24, 'p')},
+      {false, effGetProgramNameIndexed, "Second"},     {true, effGetProgramNameIndexed, "Second"}};
+  for (const auto& [Truncate, Opcode, Expected] : Cases) {
+    Module().SetTruncateStrings(Truncate);
+    EXPECT_EQ(HostText(Opcode, 1), Expected) << Opcode << " truncate " << Truncate;
+  }
+  Module().SetTruncateStrings(false);
+  EXPECT_EQ(Dispatch(effGetProgramNameIndexed, 1, 0, Buffer), 1);
+  EXPECT_EQ(Dispatch(effGetProgramNameIndexed, 2, 0, Buffer), 0);
+  EXPECT_EQ(Dispatch(effGetProgramNameIndexed, 0, 0, nullptr), 0);
+
+  char Name[100];
+  std::memset(Name, 'n', sizeof Name);  // no zero within the read limit
+  EXPECT_EQ(Dispatch(effSetProgramName, 0, 0, Name), 0);
+  EXPECT_EQ(Module().CurrentProgramName(), std::string(50, 'n'));
+  EXPECT_EQ(HostText(effGetProgramName), std::string(50, 'n'));
+  EXPECT_EQ(BytesWritten(), 51u);
+  EXPECT_LE(BytesWritten(), kHostProgramNameCapacity);
+}
+
+TEST_F(ProgramTests, ProgramOpcodesWithoutProgramsOrEvents) {
+  EXPECT_EQ(Dispatch(effGetProgram), -1);
+  EXPECT_EQ(HostText(effGetProgramName), "");
+  EXPECT_EQ(Dispatch(effSetProgramName, 0, 0, Buffer), 0);
+  EXPECT_EQ(Dispatch(effGetNumProgramCategories), 1);
+  EXPECT_EQ(Dispatch(effBeginSetProgram), 0);
+  EXPECT_EQ(Dispatch(effEndSetProgram), 0);
+  Module().OnBeginSetProgram = TNotifyEvent::Bind<&TParameterModule::BeginSet>(&Module());
+  EXPECT_EQ(Dispatch(effBeginSetProgram), 1);
+  EXPECT_EQ(Module().Log, (std::vector<std::string>{"begin set"}));
+  Module().SetCurrentProgramName("ignored");
+  EXPECT_EQ(Host.Count(amUpdateDisplay), 1);
+}
+
+TEST_F(ProgramTests, ByNameAccessAndItsErrors) {
+  EXPECT_EQ(ErrorOf([&] { Module().GetParameterByName("Input"); }), "No parameter available!");
+  EXPECT_EQ(ErrorOf([&] { Module().GetVstProgramByName("Default"); }), "No program available!");
+  AddParameters(2);
+  Module().ParameterProperties().Items(1).SetDisplayName("Input");
+  AddProgram("Default");
+  Module().SetParameterByName("Input", 0.5f);
+  EXPECT_EQ(Module().GetParameterByName("Input"), 0.5f);
+  EXPECT_EQ(Host.Last(amAutomate)->Index, 1);
+  EXPECT_EQ(ErrorOf([&] { Module().SetParameterByName("input", 1); }), "Unknown parameter name: input");
+  EXPECT_EQ(ErrorOf([&] { Module().GetVstProgramByName("default"); }), "Unknown program name");
+  EXPECT_EQ(&Module().GetVstProgramByName("Default"), &Module().Programs().Items(0));
+}
+
+TEST_F(ProgramTests, SetProgramParametersStoresSilentlyOrRefusesTooManyValues) {
+  AddParameters(2);
+  AddProgram("Default");
+  Log().clear();
+  Module().SetProgramParameters(0, std::vector<float>{0.5f, 0.25f});
+  EXPECT_EQ(Module().GetParameter(1), 0.25f);
+  EXPECT_EQ(ErrorOf([&] { Module().SetProgramParameters(0, std::vector<float>{1, 1, 1}); }), "Parameter mismatch (3)");
+  EXPECT_EQ(ErrorOf([&] { Module().Programs().Items(0).SetParameters(std::vector<float>{1, 1, 1}); }),
+            "Parameter mismatch (3)");
+  EXPECT_EQ(ErrorOf([&] { Module().SetProgramParameters(1, std::vector<float>{1}); }), "Index out of bounds (1)");
+  EXPECT_EQ(Module().GetParameter(0), 0.5f);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(Host.Count(amAutomate), 0);
+}
+
+TEST_F(ProgramTests, AnOpenedEditorHearsEveryValueThroughTheModuleHandler) {
+  AddParameters(2);
+  AddProgram("Default");
+  Module().SetProgramParameters(0, std::vector<float>{0.5f, 0.25f});
+  Log().clear();
+  Module().ParametersToEditor();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"module 0=0.5", "module 1=0.25"}));
+}
+
+}  // namespace

@@ -7,6 +7,10 @@ TCanvas TCanvas::Sub(const TRect& Area) const {
   return TCanvas(FTarget, {Abs.Left, Abs.Top}, Intersect(Abs, FClip));
 }
 
+TCanvas TCanvas::Clipped(const TRect& Area) const {
+  return TCanvas(FTarget, FOrigin, Intersect(Area.Offset(FOrigin.X, FOrigin.Y), FClip));
+}
+
 void TCanvas::FillRect(const TRect& Area, TColor C) {
   TRect R = Intersect(Area.Offset(FOrigin.X, FOrigin.Y), FClip);
   if (AlphaOf(C) == 255) return FTarget.FillRect(R, C);

@@ -10,6 +10,8 @@ class TCanvas {
  public:
   explicit TCanvas(TPixelMap& ATarget) : FTarget(ATarget), FClip(ATarget.Bounds()) {}
 
+  // The same canvas with its clip narrowed to Area (local coordinates).
+  TCanvas Clipped(const TRect& Area) const;
   // The canvas of a part of this one: Area in local coordinates becomes the new origin and clip.
   TCanvas Sub(const TRect& Area) const;
 

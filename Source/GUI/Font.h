@@ -13,6 +13,7 @@ struct TFont {
   int Height = 11;  // character (em) height in pixels
   TColor Color = clBlack;
   bool Bold = false;
+  bool operator==(const TFont&) const = default;
 };
 
 enum class TAlignment { Left, Center, Right };

@@ -93,6 +93,14 @@ TPath& TPath::AddRoundRectBorder(const TRectF& R, double Radius, double BorderWi
   return *this;
 }
 
+TPath& TPath::AddEllipseBorder(double CX, double CY, double RX, double RY, double BorderWidth) {
+  AddEllipse(CX, CY, RX, RY);
+  TPath Inner;
+  Inner.AddEllipse(CX, CY, RX - BorderWidth, RY - BorderWidth);
+  for (auto& C : Inner.FContours) AddReversed(C);
+  return *this;
+}
+
 TPath TPath::Offset(double DX, double DY) const {
   TPath Result = *this;
   for (auto& C : Result.FContours)

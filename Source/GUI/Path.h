@@ -36,6 +36,8 @@ class TPath {
   TPath& AddPie(double CX, double CY, double Radius, double A0, double A1);
   // A rounded-rectangle ring of the given border width (the outline of a rounded panel).
   TPath& AddRoundRectBorder(const TRectF& R, double Radius, double BorderWidth);
+  // An elliptic ring: the ellipse less the one inside it by BorderWidth (the outline of a lamp or shape).
+  TPath& AddEllipseBorder(double CX, double CY, double RX, double RY, double BorderWidth);
   // The same outline moved by DX, DY.
   TPath Offset(double DX, double DY) const;
 

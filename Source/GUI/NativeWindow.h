@@ -1,0 +1,48 @@
+// The narrow interface to the window system. A native window shows a pixel
+// map and reports input to its client; everything platform-specific (X11 now,
+// Win32 later) lives behind it. All calls happen on the thread that created the window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "GUI/Input.h"
+#include "GUI/PixelMap.h"
+
+// What a native window reports, in the window's own coordinates.
+class TNativeWindowClient {
+ public:
+  virtual ~TNativeWindowClient() = default;
+  // Area was uncovered and must be shown again (Present).
+  virtual void NativeExpose(const TRect& Area) = 0;
+  virtual void NativeMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) = 0;
+  virtual void NativeMouseMove(TShiftState Shift, TPoint P) = 0;
+  virtual void NativeMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) = 0;
+  virtual void NativeMouseWheel(TShiftState Shift, int Notches, TPoint P) = 0;
+  virtual void NativeKeyDown(int Key, TShiftState Shift) = 0;
+};
+
+class TNativeWindow {
+ public:
+  virtual ~TNativeWindow() = default;
+
+  // The window system's handle of the window (an X11 window id, a Win32 HWND).
+  virtual std::uintptr_t Handle() const = 0;
+  virtual void SetBounds(const TRect& Bounds) = 0;
+  virtual void Show() = 0;
+  // Copies Area of Image to the same place on the screen.
+  virtual void Present(const TPixelMap& Image, const TRect& Area) = 0;
+  // Delivers every pending event of this window and of its pop-ups, then returns.
+  virtual void ProcessEvents() = 0;
+  virtual TPoint ClientToScreen(TPoint P) const = 0;
+  // Asks for the keyboard, so that keys reach the focused control.
+  virtual void TakeFocus() = 0;
+  // A borderless window above everything at ScreenArea that takes all input
+  // while it lives (clicks outside it arrive with coordinates outside it).
+  virtual std::unique_ptr<TNativeWindow> CreatePopup(TNativeWindowClient& Client, const TRect& ScreenArea) = 0;
+};
+
+// Creates a child of the window system's window Parent, not yet shown.
+// Raises EGraphicError when the display or the parent cannot be used.
+std::unique_ptr<TNativeWindow> CreateNativeChildWindow(TNativeWindowClient& Client, std::uintptr_t Parent,
+                                                       const TRect& Bounds);

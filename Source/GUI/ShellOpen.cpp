@@ -1,0 +1,36 @@
+#include "GUI/ShellOpen.h"
+
+#include <sys/wait.h>
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+bool IsWebAddress(const std::string& Url) {
+  if (Url.rfind("http://", 0) != 0 && Url.rfind("https://", 0) != 0) return false;
+  for (unsigned char C : Url)
+    if (C <= 0x20 || C == 0x7F) return false;
+  return true;
+}
+}  // namespace
+
+bool OpenUrl(const std::string& Url, const std::string& Opener) {
+  if (!IsWebAddress(Url)) return false;
+  // Everything the child needs is prepared before fork: after it only exec and _exit.
+  char* const Argv[] = {const_cast<char*>(Opener.c_str()), const_cast<char*>(Url.c_str()), nullptr};
+  pid_t Child = fork();
+  if (Child < 0) return false;
+  if (Child == 0) {
+    // The middle process exits at once, so the opener is adopted by init and
+    // never lingers as a zombie of the host.
+    if (fork() == 0) {
+      setsid();
+      execvp(Argv[0], Argv);
+      _exit(127);
+    }
+    _exit(0);
+  }
+  int Status = 0;
+  while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}

@@ -1,0 +1,82 @@
+#include "GUI/StitchedDial.h"
+
+#include <algorithm>
+#include <cmath>
+
+void TStitchedDial::SetMin(float Value) {
+  FMin = Value;
+  SetValue(FValue);
+  Invalidate();
+}
+
+void TStitchedDial::SetMax(float Value) {
+  FMax = Value;
+  SetValue(FValue);
+  Invalidate();
+}
+
+void TStitchedDial::SetValue(float Value) {
+  float Clamped = std::max(FMin, std::min(FMax, Value));
+  if (Clamped == FValue) return;
+  int OldGlyph = GlyphIndex();
+  FValue = Clamped;
+  if (GlyphIndex() != OldGlyph) Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+int TStitchedDial::GlyphIndex() const {
+  int Count = GlyphCount();
+  if (Count <= 1 || FMax <= FMin) return 0;
+  double P = (double(FValue) - FMin) / (double(FMax) - FMin);
+  return static_cast<int>(std::nearbyint(P * (Count - 1)));
+}
+
+float TStitchedDial::DragDelta(float Pixels, TShiftState Shift) const {
+  if (FScrollRange <= 0) return 0;
+  float Delta = Pixels * (FMax - FMin) / FScrollRange;
+  return Shift & ssShift ? Delta / 10 : Delta;
+}
+
+void TStitchedDial::Step(float Steps, TShiftState Shift) {
+  SetValue(FValue + DragDelta(Steps * FWheelStep * PixelsPerStep, Shift));
+}
+
+void TStitchedDial::MouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
+  if (Button == TMouseButton::Left) {
+    FDragging = true;
+    FLastY = P.Y;
+  } else if (Button == TMouseButton::Right && (Shift & ssCtrl)) {
+    SetValue(FDefaultValue);
+  }
+}
+
+void TStitchedDial::MouseMove(TShiftState Shift, TPoint P) {
+  if (!FDragging || P.Y == FLastY) return;
+  float Pixels = static_cast<float>(FLastY - P.Y);
+  FLastY = P.Y;
+  SetValue(FValue + DragDelta(Pixels, Shift));
+}
+
+void TStitchedDial::MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
+  if (Button == TMouseButton::Left) FDragging = false;
+  TStitchedControl::MouseUp(Button, Shift, P);
+}
+
+bool TStitchedDial::MouseWheel(TShiftState Shift, int Notches, TPoint) {
+  Step(static_cast<float>(Notches), Shift);
+  return true;
+}
+
+bool TStitchedDial::KeyDown(int Key, TShiftState Shift) {
+  switch (Key) {
+    case VirtualKey::Up:
+    case VirtualKey::Right: Step(1, Shift); return true;
+    case VirtualKey::Down:
+    case VirtualKey::Left: Step(-1, Shift); return true;
+    case VirtualKey::Prior: Step(10, Shift); return true;
+    case VirtualKey::Next: Step(-10, Shift); return true;
+    case VirtualKey::Home: SetValue(FMin); return true;
+    case VirtualKey::End: SetValue(FMax); return true;
+  }
+  return false;
+}

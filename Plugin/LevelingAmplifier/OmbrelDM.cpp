@@ -1,0 +1,199 @@
+#include "OmbrelDM.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <mutex>
+
+#include "DSP/DspErrors.h"
+#include "DSP/FloatFormat.h"
+#include "OmbrelParameters.h"
+
+namespace {
+
+// Rounds to the nearest integer, ties to even; NaN gives 0 and the rest saturates.
+int RoundToInteger(float Value) {
+  if (std::isnan(Value)) return 0;
+  const float r = std::nearbyint(Value);
+  if (r >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (r <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
+}
+
+// Rounded to three significant digits, then written with one decimal and the user's separator.
+std::string ThreeDigitsOneDecimal(double Value) {
+  char Buffer[64];
+  std::snprintf(Buffer, sizeof(Buffer), "%.2e", Value);
+  std::snprintf(Buffer, sizeof(Buffer), "%.1f", std::strtod(Buffer, nullptr));
+  std::string Text(Buffer);
+  for (char& c : Text)
+    if (c == '.') c = FormatSettings().DecimalSeparator;
+  return Text;
+}
+
+}  // namespace
+
+TOmbrelDataModule::TOmbrelDataModule(TComponent* AOwner) : TVSTModule(AOwner) {}
+
+TOmbrelDataModule::~TOmbrelDataModule() = default;
+
+// Lifecycle
+
+void TOmbrelDataModule::VSTModuleCreate(TObject*) { FCriticalSection = std::make_unique<TCriticalSection>(); }
+
+void TOmbrelDataModule::VSTModuleDestroy(TObject*) { FCriticalSection.reset(); }
+
+void TOmbrelDataModule::VSTModuleOpen(TObject*) {
+  {
+    std::lock_guard Guard(*FCriticalSection);
+    FOmbrels = std::make_unique<TLevelingAmplifier>();
+    FHighpass = std::make_unique<TButterworthHighPassFilter>(0);
+    FHighpass->SetSampleRate(SampleRate());
+    FHighpass->SetOrder(1);
+    FHighpass->SetFilterValues(5, 0);
+    PublishGainReduction();
+  }
+  for (int i = 0; i < static_cast<int>(OpeningValues().size()); ++i) SetParameter(i, OpeningValues()[i]);
+}
+
+void TOmbrelDataModule::VSTModuleClose(TObject*) {
+  std::lock_guard Guard(*FCriticalSection);
+  FOmbrels.reset();
+  FHighpass.reset();
+  PublishGainReduction();
+}
+
+void TOmbrelDataModule::VSTModuleReset(TObject*) {
+  std::lock_guard Guard(*FCriticalSection);
+  if (!FOmbrels) return;
+  FOmbrels->Reset();
+  PublishGainReduction();
+}
+
+void TOmbrelDataModule::VSTModuleSampleRateChange(TObject*, float Rate) {
+  if (!(std::fabs(Rate) > 0)) return;
+  std::lock_guard Guard(*FCriticalSection);
+  if (FOmbrels) FOmbrels->SetSampleRate(Rate);
+  if (FHighpass) FHighpass->SetSampleRate(Rate);
+  UpdateLevelFallOffFactor();
+}
+
+// The host's soft bypass is acknowledged and changes nothing; "On/Off" bypasses.
+void TOmbrelDataModule::VSTModuleSoftBypass(TObject*, bool) {}
+
+// Parameter handlers
+
+template <typename TChange>
+void TOmbrelDataModule::ChangeAmplifier(int Index, TChange Change) {
+  {
+    std::lock_guard Guard(*FCriticalSection);
+    if (FOmbrels) Change(*FOmbrels);
+  }
+  NoteForEditor(Index);
+}
+
+void TOmbrelDataModule::ParamOnOffChange(TObject*, int, float& Value) {
+  if (Value < 0.5f) {
+    SetOnProcess(TProcessAudio32Event::Bind<&TOmbrelDataModule::VSTModuleProcess>(this));
+    SetOnProcess32Replacing(TProcessAudio32Event::Bind<&TOmbrelDataModule::VSTModuleProcess>(this));
+    SetOnProcess64Replacing(TProcessAudio64Event::Bind<&TOmbrelDataModule::VSTModuleProcessDoubleReplacing>(this));
+  } else {
+    SetOnProcess(TProcessAudio32Event::Bind<&TOmbrelDataModule::VSTModuleProcessBypass>(this));
+    SetOnProcess32Replacing(TProcessAudio32Event::Bind<&TOmbrelDataModule::VSTModuleProcessBypass>(this));
+    SetOnProcess64Replacing(
+        TProcessAudio64Event::Bind<&TOmbrelDataModule::VSTModuleProcessDoubleReplacingBypass>(this));
+  }
+  NoteForEditor(kParamOnOff);
+}
+
+void TOmbrelDataModule::SKLInputChange(TObject*, int Index, float& Value) {
+  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetInput_dB(Value); });
+}
+
+void TOmbrelDataModule::SKLOutputChange(TObject*, int Index, float& Value) {
+  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetOutput_dB(Value); });
+}
+
+void TOmbrelDataModule::SKLAttackChange(TObject*, int Index, float& Value) {
+  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetAttack_ms(Value); });
+}
+
+void TOmbrelDataModule::SKLReleaseChange(TObject*, int Index, float& Value) {
+  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetRelease_ms(Value); });
+}
+
+void TOmbrelDataModule::SKLRatioChange(TObject*, int Index, float& Value) {
+  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetRatio(1 / static_cast<double>(Value)); });
+}
+
+void TOmbrelDataModule::SKLSKFBChange(TObject*, int Index, float& Value) {
+  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetKnee(Value * 0.1); });
+}
+
+void TOmbrelDataModule::ParamMixChange(TObject*, int Index, float& Value) {
+  {
+    std::lock_guard Guard(*FCriticalSection);
+    FMix[0] = std::sqrt(Value * 0.01);
+    FMix[1] = 1 - FMix[0];
+  }
+  NoteForEditor(Index);
+}
+
+void TOmbrelDataModule::ParamVUMeterDisplayChange(TObject*, int Index, float&) { NoteForEditor(Index); }
+
+// The fall-off factor and the filter are read by the audio thread: changed under the lock.
+void TOmbrelDataModule::ParamVUSpeedChange(TObject*, int Index, float& Value) {
+  {
+    std::lock_guard Guard(*FCriticalSection);
+    SetLevelFallOff_ms(Value);
+  }
+  NoteForEditor(Index);
+}
+
+void TOmbrelDataModule::ParamHPFreqChange(TObject*, int Index, float& Value) {
+  {
+    std::lock_guard Guard(*FCriticalSection);
+    if (FHighpass) FHighpass->SetFrequency(Value);
+  }
+  NoteForEditor(Index);
+}
+
+void TOmbrelDataModule::ParamHPOrderChange(TObject*, int Index, float& Value) {
+  const int Order = RoundToInteger(Value);
+  if (Order < 0) throw EAssertionFailed("Highpass order below zero");
+  {
+    std::lock_guard Guard(*FCriticalSection);
+    if (FHighpass) FHighpass->SetOrder(Order);
+  }
+  NoteForEditor(Index);
+}
+
+// Label and display texts
+
+void TOmbrelDataModule::ParamOnOffDisplay(TObject*, int Index, std::string& PreDefined) {
+  PreDefined = GetParameter(Index) < 0.5f ? "On" : "Off";
+}
+
+void TOmbrelDataModule::ParamAttackLabel(TObject*, int Index, std::string& PreDefined) {
+  if (GetParameter(Index) < 1) PreDefined = "\xC2\xB5s";  // µs
+}
+
+void TOmbrelDataModule::ParamAttackDisplay(TObject*, int Index, std::string& PreDefined) {
+  const float Value = GetParameter(Index);
+  PreDefined = ThreeDigitsOneDecimal(Value < 1 ? Value * 1000.0 : Value);
+}
+
+void TOmbrelDataModule::ParamRatioDisplay(TObject*, int, std::string& PreDefined) { PreDefined = "1:" + PreDefined; }
+
+void TOmbrelDataModule::ParamVUMeterDisplay(TObject*, int Index, std::string& PreDefined) {
+  switch (RoundToInteger(GetParameter(Index))) {
+    case LsIn: PreDefined = "Input"; break;
+    case LsGR: PreDefined = "Gain Reduction"; break;
+    case LsOut: PreDefined = "Output"; break;
+    default: break;
+  }
+}
+
+void TOmbrelDataModule::ParamHPOrderDisplay(TObject*, int Index, std::string& PreDefined) {
+  PreDefined = std::to_string(RoundToInteger(GetParameter(Index)));
+}

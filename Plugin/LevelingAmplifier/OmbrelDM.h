@@ -1,0 +1,116 @@
+// The Ombrel Leveling Amplifier module: its identity and parameters, the
+// handlers that carry parameter changes to the DSP objects, and the per-block
+// processing with the detector high-pass, the gain-linked stereo stage, the
+// dry/wet mix and the two level followers the VU meter shows.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Core/CriticalSection.h"
+#include "DSP/ButterworthFilter.h"
+#include "DSP/LevelingAmplifier.h"
+#include "VST/VSTModule.h"
+
+struct TOmbrelParameter;
+
+// What the VU meter shows; the value of the parameter "VUMeterDisplay".
+enum TLevelState : int { LsIn = 0, LsGR = 1, LsOut = 2 };
+
+class TOmbrelDataModule final : public TVSTModule {
+ public:
+  explicit TOmbrelDataModule(TComponent* AOwner);
+  ~TOmbrelDataModule() override;
+
+  // Meter read-outs, safe to read from any thread.
+  double InLevel() const { return FInLevel.load(std::memory_order_relaxed); }
+  double InLevel_dB() const;
+  double OutLevel() const { return FOutLevel.load(std::memory_order_relaxed); }
+  double OutLevel_dB() const;
+  double GRReduction() const { return FGainReduction.load(std::memory_order_relaxed); }
+  double GRReduction_dB() const;
+  double LevelFallOff_ms() const { return FLevelFallOff_ms; }
+  void SetLevelFallOff_ms(double Value);
+
+  // Parameters changed since the editor last caught up: bit n for parameter n.
+  // Handlers on any thread leave the note; the editor takes it on its own thread.
+  std::uint32_t TakeEditorNotes() { return FEditorNotes.exchange(0, std::memory_order_acq_rel); }
+
+  // Read by tests and benchmarks: the DSP objects between open and close.
+  const TLevelingAmplifier* Amplifier() const { return FOmbrels.get(); }
+  const TButterworthHighPassFilter* Highpass() const { return FHighpass.get(); }
+  double WetGain() const { return FMix[0]; }
+  double DryGain() const { return FMix[1]; }
+
+  void VSTModuleCreate(TObject* Sender);
+  void VSTModuleDestroy(TObject* Sender);
+  void VSTModuleOpen(TObject* Sender);
+  void VSTModuleClose(TObject* Sender);
+  void VSTModuleReset(TObject* Sender);
+  void VSTModuleSampleRateChange(TObject* Sender, float SampleRate);
+  void VSTModuleSoftBypass(TObject* Sender, bool isBypass);
+
+  void VSTModuleProcess(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames);
+  void VSTModuleProcessDoubleReplacing(const double* const* Inputs, double* const* Outputs,
+                                       std::uint32_t SampleFrames);
+  void VSTModuleProcessBypass(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames);
+  void VSTModuleProcessDoubleReplacingBypass(const double* const* Inputs, double* const* Outputs,
+                                             std::uint32_t SampleFrames);
+
+  void ParamOnOffChange(TObject* Sender, int Index, float& Value);
+  void SKLInputChange(TObject* Sender, int Index, float& Value);
+  void SKLOutputChange(TObject* Sender, int Index, float& Value);
+  void SKLAttackChange(TObject* Sender, int Index, float& Value);
+  void SKLReleaseChange(TObject* Sender, int Index, float& Value);
+  void SKLRatioChange(TObject* Sender, int Index, float& Value);
+  void SKLSKFBChange(TObject* Sender, int Index, float& Value);
+  void ParamMixChange(TObject* Sender, int Index, float& Value);
+  void ParamVUMeterDisplayChange(TObject* Sender, int Index, float& Value);
+  void ParamVUSpeedChange(TObject* Sender, int Index, float& Value);
+  void ParamHPFreqChange(TObject* Sender, int Index, float& Value);
+  void ParamHPOrderChange(TObject* Sender, int Index, float& Value);
+
+  void ParamOnOffDisplay(TObject* Sender, int Index, std::string& PreDefined);
+  void ParamAttackLabel(TObject* Sender, int Index, std::string& PreDefined);
+  void ParamAttackDisplay(TObject* Sender, int Index, std::string& PreDefined);
+  void ParamRatioDisplay(TObject* Sender, int Index, std::string& PreDefined);
+  void ParamVUMeterDisplay(TObject* Sender, int Index, std::string& PreDefined);
+  void ParamHPOrderDisplay(TObject* Sender, int Index, std::string& PreDefined);
+
+ // The values the parameters take when the module opens, by index.
+  static const std::array<float, 12>& OpeningValues();
+
+ protected:
+  void ApplyConfiguration() override;
+
+ private:
+  void DeclareParameter(const TOmbrelParameter& Parameter);
+  // Runs Change on the amplifier under the lock when it exists, then notes the parameter for the editor.
+  template <typename TChange>
+  void ChangeAmplifier(int Index, TChange Change);
+  void NoteForEditor(int Index) { FEditorNotes.fetch_or(1u << Index, std::memory_order_acq_rel); }
+  void UpdateLevelFallOffFactor();
+
+  template <typename TSample>
+  void ProcessBlock(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
+  template <typename TSample>
+  static void CopyThrough(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
+  // A non-finite sample must not poison the detector for good: states that
+  // are no longer finite after a block are cleared.
+  void ClearNonFiniteStates(double LastDetectorValue);
+  void PublishGainReduction();
+
+  std::unique_ptr<TCriticalSection> FCriticalSection;
+  std::unique_ptr<TLevelingAmplifier> FOmbrels;
+  std::atomic<double> FOutLevel = 0;
+  std::atomic<double> FInLevel = 0;
+  double FLevelFallOff_ms = 0;
+  double FLevelFallOffFactor = 0;
+  double FMix[2] = {0, 0};
+  std::unique_ptr<TButterworthHighPassFilter> FHighpass;
+  std::atomic<double> FGainReduction = 1;
+  std::atomic<std::uint32_t> FEditorNotes = 0;
+};

@@ -16,6 +16,7 @@ TEST(DisplayMatches, ComparesWordsAndNumbersWithinTheDisplaysRounding) {
       {"-6.00", "dB", "-6 dB", true},    {"-6.00 dB", "dB", "-6", true}, {"20", "", "20.4", true},
       {"RMS", "", "rms", true},          {"RMS", "", "Peak", false},  {"-inf", "dB", "-inf", true},
       {"2,632", "", "2.632", true},      {"1.2e+03", "", "1200", true}, {"on", "", "1", false},
+      {"1:4", "", "4", true},            {"1:4", "", "1:4", true},     {"1:10", "", "4", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DisplayMatches(c.Display, c.Label, c.Wanted), c.Matches) << c.Display << " / " << c.Wanted;

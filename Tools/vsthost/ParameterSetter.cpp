@@ -26,12 +26,18 @@ std::string Lower(std::string Text) {
   return Text;
 }
 
-// Trimmed text without the label at its end ("-6 dB" with label "dB" is "-6").
+// Trimmed text without a ratio's "1:" in front ("1:4" is "4").
+std::string WithoutRatioPrefix(const std::string& Text) {
+  const std::size_t colon = Text.rfind(':');
+  return colon == std::string::npos ? Text : Trim(Text.substr(colon + 1));
+}
+
+// Trimmed text without the label at its end ("-6 dB" with label "dB" is "-6") and without a ratio prefix.
 std::string WithoutLabel(const std::string& Text, const std::string& Label) {
   const std::string text = Trim(Text), label = Lower(Trim(Label));
-  if (label.empty() || text.size() < label.size()) return text;
-  if (Lower(text.substr(text.size() - label.size())) != label) return text;
-  return Trim(text.substr(0, text.size() - label.size()));
+  if (label.empty() || text.size() < label.size()) return WithoutRatioPrefix(text);
+  if (Lower(text.substr(text.size() - label.size())) != label) return WithoutRatioPrefix(text);
+  return WithoutRatioPrefix(Trim(text.substr(0, text.size() - label.size())));
 }
 
 // The whole text as a number; a comma stands for the decimal point.

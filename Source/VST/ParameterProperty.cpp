@@ -193,5 +193,5 @@ void TCustomVstParameterProperty::SetCategoryIndex(int Value) {
 
 // Collection
 
-void TCustomVstParameterProperties::ItemAdded(TCustomVstParameterProperty&) { VSTModule().ParameterCountChanged(); }
+void TCustomVstParameterProperties::ItemAdded(TCustomVstParameterProperty&) { VSTModule().ParameterAdded(); }
 void TCustomVstParameterProperties::ItemRemoved() { VSTModule().ParameterRemoved(); }

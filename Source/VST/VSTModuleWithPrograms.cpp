@@ -20,7 +20,7 @@ void TVSTModuleWithPrograms::Loaded() {
 void TVSTModuleWithPrograms::SetnumParams(TVstInt32) { FEffect.numParams = FParameterProperties.Count(); }
 void TVSTModuleWithPrograms::SetnumPrograms(TVstInt32) { FEffect.numPrograms = FPrograms.Count(); }
 
-void TVSTModuleWithPrograms::ParameterCountChanged() {
+void TVSTModuleWithPrograms::ParameterAdded() {
   SetnumParams(FParameterProperties.Count());
   if (ChunkMode()) return;
   if (FPrograms.Count() == 0) {

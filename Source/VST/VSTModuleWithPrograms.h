@@ -121,7 +121,7 @@ class TVSTModuleWithPrograms : public TVSTModuleWithMidi {
  private:
   friend class TCustomVstParameterProperties;
   friend class TCustomVstPrograms;
-  void ParameterCountChanged();
+  void ParameterAdded();
   void ParameterRemoved();
   void ProgramAdded();
   void ProgramRemoved();

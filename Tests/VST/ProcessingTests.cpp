@@ -11,6 +11,8 @@ namespace {
 
 // A process handler that doubles its inputs and records what it was given.
 struct TRecorder {
+  TRecorder(std::string AName, std::vector<std::string>* ALog) : Name(std::move(AName)), Log(ALog) {}
+
   std::string Name;
   std::vector<std::string>* Log = nullptr;
   std::vector<std::vector<double>> Blocks;  // channel 0 of each call's input

@@ -1,0 +1,147 @@
+// The plug-in module: its declaration, opening state, handlers and texts.
+#include <cmath>
+#include <cstring>
+
+#include "DSP/FloatFormat.h"
+#include "PluginFixture.h"
+
+namespace {
+
+using PluginModule = PluginFixture;
+
+TEST_F(PluginModule, DeclaresItsIdentity) {
+  EXPECT_EQ(Effect->EffectFlags, 4121);
+  EXPECT_EQ(Effect->UniqueID, 0x4F4D424C);
+  EXPECT_EQ(Effect->Version, 1000);
+  EXPECT_EQ(Effect->numParams, 12);
+  EXPECT_EQ(Effect->numPrograms, 1);
+  EXPECT_EQ(Effect->numInputs, 2);
+  EXPECT_EQ(Effect->numOutputs, 2);
+  EXPECT_EQ(Effect->IORatio, 1.0f);
+  EXPECT_EQ(Text(effGetEffectName, 0), "Ombrel Leveling Amplifier");
+  EXPECT_EQ(Text(effGetVendorString, 0), "Brannoch");
+  EXPECT_EQ(Text(effGetProductString, 0), "Tarnwick Example");
+  EXPECT_EQ(Text(effGetProgramName, 0), "Default");
+  EXPECT_EQ(Dispatch(effGetPlugCategory), vpcEffect);
+  EXPECT_EQ(Module().Version(), "1.0");
+}
+
+TEST_F(PluginModule, OpensWithTheTableValuesAndTheirDspSettings) {
+  const float Expected[12] = {0, 0, 0, 1, 100, 10, 5, 100, 0, 50, 10, 1};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(Module().GetParameter(i), Expected[i]) << i;
+  ASSERT_NE(Module().Amplifier(), nullptr);
+  EXPECT_DOUBLE_EQ(Module().Amplifier()->Ratio(), 0.1);
+  EXPECT_DOUBLE_EQ(Module().Amplifier()->Knee(), 0.5);
+  EXPECT_DOUBLE_EQ(Module().Amplifier()->Attack_ms(), 1);
+  EXPECT_DOUBLE_EQ(Module().Amplifier()->Release_ms(), 100);
+  EXPECT_EQ(Module().WetGain(), 1.0);
+  EXPECT_EQ(Module().DryGain(), 0.0);
+  EXPECT_EQ(Module().Highpass()->Order(), 1);
+  EXPECT_EQ(Module().Highpass()->Frequency(), 10.0f);
+  EXPECT_EQ(Module().LevelFallOff_ms(), 50);
+}
+
+struct TTextCase {
+  int Index;
+  float Value;
+  const char* Display;
+  const char* Label;
+};
+
+TEST_F(PluginModule, DisplaysAndLabels) {
+  FormatSettings().DecimalSeparator = '.';
+  const TTextCase Cases[] = {
+      {kParamOnOff, 0.49f, "On", ""},           {kParamOnOff, 0.5f, "Off", ""},
+      {kParamAttack, 0.5f, "500.0", "\xC2\xB5s"}, {kParamAttack, 0.2f, "200.0", "\xC2\xB5s"},
+      {kParamAttack, 1, "1.0", "ms"},           {kParamAttack, 20, "20.0", "ms"},
+      {kParamAttack, 12.34f, "12.3", "ms"},     {kParamVUMeterDisplay, 0, "Input", ""},
+      {kParamVUMeterDisplay, 1, "Gain Reduction", ""}, {kParamVUMeterDisplay, 2, "Output", ""},
+      {kParamHighpassOrder, 2.5f, "2", ""},     {kParamHighpassOrder, 3.5f, "4", ""},
+      {kParamInput, 0, "0", "dB"},              {kParamMix, 100, "100", "%"},
+  };
+  for (const TTextCase& c : Cases) {
+    Module().SetParameter(c.Index, c.Value);
+    EXPECT_EQ(Text(effGetParamDisplay, c.Index), c.Display) << c.Index << " at " << c.Value;
+    EXPECT_EQ(Text(effGetParamLabel, c.Index), c.Label) << c.Index << " at " << c.Value;
+  }
+  Module().SetParameter(kParamRatio, 4);
+  Module().SetParameter(kParamAttack, 1);
+  const std::string Ratio = Text(effGetParamDisplay, kParamRatio);
+  EXPECT_EQ(Ratio.substr(0, 2), "1:");
+  EXPECT_EQ(std::strtod(Ratio.c_str() + 2, nullptr), 4.0);
+  FormatSettings().DecimalSeparator = ',';
+  Module().SetParameter(kParamAttack, 0.5f);
+  EXPECT_EQ(Text(effGetParamDisplay, kParamAttack), "500,0");
+  FormatSettings().DecimalSeparator = '.';
+}
+
+TEST_F(PluginModule, HandlersCarryValuesToTheDsp) {
+  Module().SetParameter(kParamMix, 50);
+  EXPECT_NEAR(Module().WetGain(), 0.70710678, 1e-8);
+  EXPECT_NEAR(Module().DryGain(), 0.29289322, 1e-8);
+  Module().SetParameter(kParamMix, 0);
+  EXPECT_EQ(Module().WetGain(), 0.0);
+  EXPECT_EQ(Module().DryGain(), 1.0);
+  Module().SetParameter(kParamRatio, 4);
+  EXPECT_DOUBLE_EQ(Module().Amplifier()->Ratio(), 0.25);
+  Module().SetParameter(kParamKnee, 10);
+  EXPECT_DOUBLE_EQ(Module().Amplifier()->Knee(), 1.0);
+  Module().SetParameter(kParamInput, -6);
+  EXPECT_NEAR(Module().Amplifier()->Input_dB(), -6, 1e-12);
+  Module().SetParameter(kParamHighpassOrder, 2.5f);
+  EXPECT_EQ(Module().Highpass()->Order(), 2);
+  Module().SetParameter(kParamHighpassOrder, 3.5f);
+  EXPECT_EQ(Module().Highpass()->Order(), 4);
+  Module().SetParameter(kParamHighpassFrequency, 20);
+  EXPECT_EQ(Module().Highpass()->Frequency(), 20.0f);
+}
+
+TEST_F(PluginModule, ParameterChangesAreAnnouncedAndNotedForTheEditor) {
+  Module().TakeEditorNotes();
+  Host.Calls.clear();
+  Module().SetParameter(kParamRatio, 4);
+  ASSERT_EQ(Host.Count(amAutomate), 1);
+  EXPECT_EQ(Host.Last(amAutomate)->Index, kParamRatio);
+  EXPECT_NEAR(Host.Last(amAutomate)->Opt, 3.0f / 99.0f, 1e-7);
+  Effect->SetParameter(Effect, kParamInput, 0.75f);
+  EXPECT_FLOAT_EQ(Module().GetParameter(kParamInput), 12);
+  EXPECT_EQ(Module().TakeEditorNotes(), (1u << kParamRatio) | (1u << kParamInput));
+  EXPECT_EQ(Module().TakeEditorNotes(), 0u);
+}
+
+TEST_F(PluginModule, FallOffFactorFollowsTimeAndRate) {
+  const std::pair<float, double> Cases[] = {{5, 0.99686141}, {50, 0.99968570}, {500, 0.99996857}};
+  for (auto [Time, Factor] : Cases) {
+    Module().SetParameter(kParamVUMeterSpeed, Time);
+    Run(1, [](int) { return 0.5f; });
+    const double Before = Module().InLevel();
+    Run(1, [](int) { return 0.0f; });
+    EXPECT_NEAR(Module().InLevel() / Before, Factor, 1e-8) << Time;
+  }
+}
+
+TEST_F(PluginModule, SampleRateZeroChangesNothing) {
+  Dispatch(effSetSampleRate, 0, 0, nullptr, 0.0f);
+  EXPECT_EQ(Module().Highpass()->SampleRate(), 44100);
+  EXPECT_EQ(Module().Amplifier()->SampleRate(), 44100);
+  Dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f);
+  EXPECT_EQ(Module().Highpass()->SampleRate(), 96000);
+  EXPECT_EQ(Module().Amplifier()->SampleRate(), 96000);
+}
+
+TEST(PluginLifecycle, ParameterChangesOutsideOpenAndCloseOnlyStore) {
+  TFakeHost Host;
+  TVSTEffect* Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
+  ASSERT_NE(Effect, nullptr);
+  auto& Module = *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User));
+  EXPECT_EQ(Module.GRReduction(), 1.0);
+  EXPECT_EQ(Module.GRReduction_dB(), 0.0);
+  for (int i = 0; i < 12; ++i) Module.SetParameter(i, 1);
+  Effect->Dispatcher(Effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+  Effect->Dispatcher(Effect, effMainsChanged, 0, 1, nullptr, 0);
+  EXPECT_EQ(Module.GetParameter(kParamRatio), 1);
+  EXPECT_EQ(Module.Amplifier(), nullptr);
+  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 1);
+}
+
+}  // namespace

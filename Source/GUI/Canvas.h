@@ -15,7 +15,6 @@ class TCanvas {
   // The canvas of a part of this one: Area in local coordinates becomes the new origin and clip.
   TCanvas Sub(const TRect& Area) const;
 
-  TPixelMap& Target() const { return FTarget; }
   TPoint Origin() const { return FOrigin; }
   // The clip in local coordinates.
   TRect ClipRect() const { return FClip.Offset(-FOrigin.X, -FOrigin.Y); }

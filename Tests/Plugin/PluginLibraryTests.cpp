@@ -1,0 +1,169 @@
+// The built plug-in library, loaded with dlopen as a host loads it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FakeHost.h"
+
+namespace {
+
+using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
+
+std::string RunCommand(const std::string& Command) {
+  std::string Output;
+  FILE* Pipe = popen(Command.c_str(), "r");
+  if (!Pipe) return Output;
+  char Buffer[256];
+  while (fgets(Buffer, sizeof(Buffer), Pipe)) Output += Buffer;
+  pclose(Pipe);
+  return Output;
+}
+
+class PluginLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Library = dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(Library, nullptr) << dlerror();
+    Entry = reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"));
+    ASSERT_NE(Entry, nullptr);
+    Effect = Entry(&TFakeHost::Callback);
+    ASSERT_NE(Effect, nullptr);
+    Dispatch(effOpen);
+  }
+  void TearDown() override {
+    if (Effect) EXPECT_EQ(Dispatch(effClose), 1);
+    if (Library) dlclose(Library);
+  }
+  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
+                      float Opt = 0.0f) {
+    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
+  }
+  std::string Text(TVstInt32 Opcode, TVstInt32 Index = 0) {
+    char Buffer[256] = {};
+    Dispatch(Opcode, Index, 0, Buffer);
+    return Buffer;
+  }
+  template <typename T>
+  void Process(T** In, T** Out, int Frames);
+
+  TFakeHost Host;
+  void* Library = nullptr;
+  TEntry Entry = nullptr;
+  TVSTEffect* Effect = nullptr;
+};
+
+template <>
+void PluginLibrary::Process(float** In, float** Out, int Frames) {
+  Effect->Process32Replacing(Effect, In, Out, Frames);
+}
+template <>
+void PluginLibrary::Process(double** In, double** Out, int Frames) {
+  Effect->Process64Replacing(Effect, In, Out, Frames);
+}
+
+TEST(PluginLibraryFile, ExportsOnlyTheEntryUnderItsTwoNames) {
+  const std::string Symbols = RunCommand(std::string("nm -D --defined-only ") + OMBREL_PLUGIN_PATH);
+  std::set<std::string> Names;
+  char Name[256];
+  for (size_t Start = 0; Start < Symbols.size();) {
+    size_t End = Symbols.find('\n', Start);
+    if (std::sscanf(Symbols.substr(Start, End - Start).c_str(), "%*s %*s %255s", Name) == 1) Names.insert(Name);
+    Start = End == std::string::npos ? Symbols.size() : End + 1;
+  }
+  EXPECT_EQ(Names, (std::set<std::string>{"VSTPluginMain", "main"}));
+}
+
+TEST_F(PluginLibrary, BothEntryNamesGiveWorkingInstances) {
+  auto Main = reinterpret_cast<TEntry>(dlsym(Library, "main"));
+  ASSERT_NE(Main, nullptr);
+  TVSTEffect* Second = Main(&TFakeHost::Callback);
+  ASSERT_NE(Second, nullptr);
+  EXPECT_NE(Second, Effect);
+  EXPECT_EQ(Second->UniqueID, Effect->UniqueID);
+  EXPECT_EQ(Second->Dispatcher(Second, effClose, 0, 0, nullptr, 0), 1);
+  EXPECT_EQ(Entry(nullptr), nullptr);
+}
+
+TEST_F(PluginLibrary, ReportsItsIdentityAndParameters) {
+  EXPECT_EQ(Effect->Magic, 0x56737450);
+  EXPECT_EQ(Effect->EffectFlags, 4121);
+  EXPECT_EQ(Effect->UniqueID, ('O' << 24) | ('M' << 16) | ('B' << 8) | 'L');
+  EXPECT_EQ(Effect->Version, 1000);
+  EXPECT_EQ(Text(effGetEffectName), "Ombrel Leveling Amplifier");
+  EXPECT_EQ(Text(effGetVendorString), "Brannoch");
+  EXPECT_EQ(Text(effGetProductString), "Tarnwick Example");
+  EXPECT_EQ(Dispatch(effGetPlugCategory), 1);
+  ASSERT_EQ(Effect->numParams, 12);
+  const char* Names[12] = {"On/Off", "Input",          "Output",       "Attack",
+                           "Release", "Ratio",         "Soft Knee",    "Mix",
+                           "VUMeterDisplay", "VUMeterSpeed", "Highpass Frequency", "Highpass Order"};
+  const char* Labels[12] = {"", "dB", "dB", "ms", "ms", "", "", "%", "", "ms", "Hz", ""};
+  const char* Displays[12] = {"On", "0", "0", "1.0", "100", "1:10", "5", "100", "Input", "50", "10", "1"};
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(Text(effGetParamName, i), Names[i]);
+    EXPECT_EQ(Text(effGetParamLabel, i), Labels[i]) << i;
+    EXPECT_EQ(Text(effGetParamDisplay, i), Displays[i]) << i;
+    EXPECT_EQ(Dispatch(effCanBeAutomated, i), 1);
+  }
+}
+
+template <typename T>
+class PluginLibraryPrecision : public PluginLibrary {};
+using TPrecisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(PluginLibraryPrecision, TPrecisions);
+
+// The same input in place and out of place gives the same output; bypass gives the input.
+TYPED_TEST(PluginLibraryPrecision, ProcessesInPlaceAndOutOfPlaceAlike) {
+  const int n = 512;
+  std::vector<TypeParam> In0(n), In1(n), Out0(n), Out1(n);
+  for (int i = 0; i < n; ++i) {
+    In0[i] = static_cast<TypeParam>(0.9 * std::sin(i * 0.21));
+    In1[i] = static_cast<TypeParam>(0.7 * std::sin(i * 0.13));
+  }
+  std::vector<TypeParam> Place0 = In0, Place1 = In1;
+  TypeParam* In[2] = {In0.data(), In1.data()};
+  TypeParam* Out[2] = {Out0.data(), Out1.data()};
+  this->Process(In, Out, n);
+  this->Dispatch(effClose);
+  this->Effect = this->Entry(&TFakeHost::Callback);
+  this->Dispatch(effOpen);
+  TypeParam* Place[2] = {Place0.data(), Place1.data()};
+  this->Process(Place, Place, n);
+  EXPECT_EQ(Place0, Out0);
+  EXPECT_EQ(Place1, Out1);
+  EXPECT_NE(Out0, In0);
+
+  this->Effect->SetParameter(this->Effect, 0, 1.0f);  // "On/Off" off: bypass from the next block on
+  this->Process(In, Out, n);
+  EXPECT_EQ(Out0, In0);
+  EXPECT_EQ(Out1, In1);
+}
+
+TEST_F(PluginLibrary, AutomationSampleRateAndSuspendReachTheModule) {
+  Effect->SetParameter(Effect, 5, 1.0f);  // Ratio 100
+  EXPECT_EQ(Text(effGetParamDisplay, 5), "1:100");
+  EXPECT_FLOAT_EQ(Effect->GetParameter(Effect, 5), 1.0f);
+  EXPECT_EQ(Dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f), 1);
+  EXPECT_EQ(Dispatch(effSetBlockSize, 0, 64), 0);
+  EXPECT_EQ(Dispatch(effMainsChanged, 0, 1), 0);
+  std::vector<float> Loud(64, 0.9f), Out0(64), Out1(64);
+  float* In[2] = {Loud.data(), Loud.data()};
+  float* Out[2] = {Out0.data(), Out1.data()};
+  for (int b = 0; b < 100; ++b) Effect->Process32Replacing(Effect, In, Out, 64);
+  EXPECT_LT(std::fabs(Out0.back()), 0.9f);
+  EXPECT_EQ(Dispatch(effMainsChanged, 0, 0), 0);
+}
+
+TEST_F(PluginLibrary, ClosesWithoutTheEditorBeingClosedAndUnloads) {
+  EXPECT_EQ(Dispatch(effClose), 1);
+  Effect = nullptr;
+  EXPECT_EQ(dlclose(Library), 0);
+  Library = nullptr;
+}
+
+}  // namespace

@@ -13,10 +13,13 @@
 #include "DSP/DspPersistent.h"
 #include "DSP/DspProcessor.h"
 
-// Positive part of Value rounded to a 32-bit float: (|d| + d) / 2, branch-free.
+// Positive part of Value rounded to a 32-bit float d: (|d| + d) / 2. That is d
+// itself for d > 0 and d - d otherwise (+0, or NaN for -inf and NaN), exactly,
+// also with denormals flushed; the select form keeps the per-frame dependency
+// chains short.
 inline float PositivePart(double Value) {
   const float d = static_cast<float>(Value);
-  return static_cast<float>((std::fabs(d) + static_cast<double>(d)) * 0.5);
+  return d > 0.0f ? d : d - d;
 }
 
 // log2 from the float's exponent and a quartic in its mantissa; 1 gives

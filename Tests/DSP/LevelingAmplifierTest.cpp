@@ -186,3 +186,23 @@ TEST(LevelingAmplifierProgramDependentRelease, DerivesReleaseBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The select form must give the bits of (|d| + d) / 2 computed in 64 bits and rounded to 32.
+TEST(PositivePart, EqualsHalfTheSumOfMagnitudeAndValue) {
+  const double Cases[] = {0.0, -0.0, 1e-45, -1e-45, 1e-39, -1e-39, 0.25, -0.25, 3.4e38, -3.4e38, 1e300, -1e300,
+                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          0.1, -0.7, 1.0 + 1e-12};
+  for (double x : Cases) {
+    const float d = static_cast<float>(x);
+    const float Formula = static_cast<float>((std::fabs(d) + static_cast<double>(d)) * 0.5);
+    if (std::isnan(Formula))
+      EXPECT_TRUE(std::isnan(PositivePart(x))) << x;
+    else
+      EXPECT_EQ(std::bit_cast<uint32_t>(PositivePart(x)), std::bit_cast<uint32_t>(Formula)) << x;
+  }
+  EXPECT_TRUE(std::isnan(PositivePart(std::numeric_limits<double>::quiet_NaN())));
+}
+
+}  // namespace

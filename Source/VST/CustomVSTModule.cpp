@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
+#include "VST/HostArguments.h"
 #include "VST/HostText.h"
 
 namespace {
@@ -18,17 +17,6 @@ constexpr TVstInt32 kVstVersion = 2400;
 constexpr TVstInt32 kCockosExtensionAnswer = static_cast<TVstInt32>(0xBEEF0000u);
 // Longer host blocks grow the scratch buffers on the first call that needs it.
 constexpr TVstInt32 kMaxReservedFrames = 65536;
-
-TVstInt32 Low32(TVstIntPtr Value) { return static_cast<TVstInt32>(static_cast<std::uint32_t>(Value)); }
-
-// Rounds to the nearest integer (ties to even); NaN gives 0, the rest saturates.
-TVstInt32 RoundToInt32(double x) {
-  if (std::isnan(x)) return 0;
-  double r = std::nearbyint(x);
-  if (r >= static_cast<double>(std::numeric_limits<TVstInt32>::max())) return std::numeric_limits<TVstInt32>::max();
-  if (r <= static_cast<double>(std::numeric_limits<TVstInt32>::min())) return std::numeric_limits<TVstInt32>::min();
-  return static_cast<TVstInt32>(r);
-}
 
 }  // namespace
 

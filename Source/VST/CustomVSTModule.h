@@ -1,9 +1,11 @@
 // The module layer that answers the host's identity and capability requests:
 // names, flags, version, unique identifier, category, can-dos, pins, sample
 // rate and block size, suspend and resume, bypass, and the events the plug-in
-// binds to them. It also caches the host's identity strings.
+// binds to them. It also caches the host's identity strings and hosts the
+// editor form in the host's window.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,6 +13,7 @@
 #include "VST/BasicVSTModule.h"
 #include "VST/CanDo.h"
 #include "VST/ChannelBuffers.h"
+#include "VST/EditorForm.h"
 
 // An offline task handed to OnOfflinePrepare / OnOfflineRun: a view of one host record.
 struct TVstOfflineTask {
@@ -34,6 +37,15 @@ using TVendorSpecificEvent =
 using TCanDoEvent = TEvent<TVstInt32(TObject* Sender, const std::string& CanDoText)>;
 using TSetPanLawEvent = TEvent<void(TObject* Sender, TVstPanLawType LawType, float Value)>;
 using TDispatcherEvent = TEvent<void(TObject* Sender, TDispatcherOpcode OpCode)>;
+
+// Editor events. OnEditOpen may create, replace or clear the form; the module
+// owns whatever form it leaves, and a form it takes away is its own to free.
+using TGetEditorEvent = TEvent<void(TObject* Sender, TVSTEditorForm*& GUI, void* ParentWindow)>;
+using TOnEditClose = TEvent<void(TObject* Sender, bool& DestroyForm)>;
+using TOnEditGetSize = TEvent<void(TObject* Sender, std::int16_t& Width, std::int16_t& Height)>;
+using TVSTKeyEvent = TEvent<void(TObject* Sender, TVstKeyCode& keyCode)>;
+using TSetKnobModeEvent = TEvent<void(TObject* Sender, TVstInt32 val)>;
+using TOnCheckKey = TEvent<bool(TObject* Sender, char Key)>;
 
 // A process event: one array of channel pointers each way and the frame count.
 template <typename T>
@@ -119,6 +131,25 @@ class TCustomVSTModule : public TBasicVSTModule {
   TSetPanLawEvent OnSetPanLaw;
   TDispatcherEvent OnDispatcher;
 
+  // Editor hosting.
+  const TEditorFormClass& EditorFormClass() const { return FEditorFormClass; }
+  void SetEditorFormClass(const TEditorFormClass& Value) { FEditorFormClass = Value; }
+  TVSTEditorForm* EditorForm() const { return FEditorForm; }
+  // The editor wants its idle event at the next idle tick; any thread may ask.
+  bool EditorNeedUpdate() const { return FEditorNeedUpdate.load(std::memory_order_acquire); }
+  void SetEditorNeedUpdate(bool Value) { FEditorNeedUpdate.store(Value, std::memory_order_release); }
+  void EditorPostUpdate() { SetEditorNeedUpdate(true); }
+  // The Windows virtual-key code of a host key code.
+  static TVstInt32 KeyCodeToVirtualKey(const TVstKeyCode& keyCode);
+
+  TGetEditorEvent OnEditOpen;
+  TOnEditClose OnEditClose;
+  TOnEditGetSize OnEditGetSize;
+  TNotifyEvent OnEditIdle, OnEditTop, OnEditSleep;
+  TVSTKeyEvent OnEditorKeyDown, OnEditorKeyUp;
+  TSetKnobModeEvent OnEditorKnobMode;
+  TOnCheckKey OnCheckKey;
+
   TVstIntPtr HostCallOpen(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
   TVstIntPtr HostCallClose(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
   TVstIntPtr HostCallGetVu(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
@@ -154,8 +185,19 @@ class TCustomVSTModule : public TBasicVSTModule {
   TVstIntPtr HostCallSetTotalSampleToProcess(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
   TVstIntPtr HostCallSetPanLaw(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
   TVstIntPtr HostCallSetProcessPrecision(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallEditGetRect(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallEditOpen(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallEditClose(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallEditIdle(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallEditTop(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallEditSleep(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallEditKeyDown(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallEditKeyUp(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
+  TVstIntPtr HostCallSetEditKnobMode(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
 
  protected:
+  // Frees an open editor form after the destroy handler, while the module is still whole.
+  void BeforeDestruction() override;
   void AfterDispatch(TDispatcherOpcode Opcode) override;
   // Runs after the sample rate changed; later layers pass the rate on before the event runs.
   virtual void SampleRateChanged();
@@ -184,6 +226,9 @@ class TCustomVSTModule : public TBasicVSTModule {
   TVstIntPtr PinProperties(TVstInt32 Index, void* Ptr, bool Input);
   TVstIntPtr OfflineTasks(const TOfflineTasksEvent& Event, TVstIntPtr Count, void* Records);
   const std::string& CachedHostText(std::string& Cache, TAudioMasterOpcode Opcode);
+  bool HasEditor() const { return FFlags.Contains(effFlagsHasEditor); }
+  void DestroyEditorForm();
+  TVstIntPtr ForwardKey(TVstInt32 Index, TVstIntPtr Value, float Opt, bool KeyDown);
 
   std::string FEffectName, FProductName, FVendorName, FVersion;
   bool FTruncateStrings = false;
@@ -200,4 +245,8 @@ class TCustomVSTModule : public TBasicVSTModule {
   TVstInt32 FInitialDelay = 0;
   // The replacing event's output on an accumulating call, before it is added to the host's output.
   TChannelBuffers<float> FAccumulateScratch;
+  TEditorFormClass FEditorFormClass;
+  TVSTEditorForm* FEditorForm = nullptr;
+  ERect FEditorRect{};
+  std::atomic<bool> FEditorNeedUpdate = false;
 };

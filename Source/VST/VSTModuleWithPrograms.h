@@ -5,7 +5,6 @@
 // the host's parameter, program, chunk and parameter-text requests.
 #pragma once
 
-#include <atomic>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,11 +75,6 @@ class TVSTModuleWithPrograms : public TVSTModuleWithMidi {
   // Converts Text and sets the parameter; true when a converter is configured.
   bool StringToParameter(int Index, const std::string& Text);
 
-  // The editor wants its idle update.
-  bool EditorNeedUpdate() const { return FEditorNeedUpdate.load(std::memory_order_relaxed); }
-  void SetEditorNeedUpdate(bool Value) { FEditorNeedUpdate.store(Value, std::memory_order_relaxed); }
-  void EditorPostUpdate() { SetEditorNeedUpdate(true); }
-
   TParameterChangeEvent OnParameterChange;
   TNotifyEvent OnBeforeProgramChange, OnAfterProgramChange;
   TNotifyEvent OnBeginSetProgram, OnEndSetProgram;
@@ -148,5 +142,4 @@ class TVSTModuleWithPrograms : public TVSTModuleWithMidi {
   TCustomVstPrograms FPrograms{*this};
   std::vector<float> FParameter;
   TVstInt32 FnumCategories = 1;
-  std::atomic<bool> FEditorNeedUpdate = false;
 };

@@ -1,0 +1,112 @@
+// Cost of the built plug-in library as a host sees it: per-frame processing at
+// 44.1 kHz for two block sizes and both precisions, silence after a loud
+// passage, instantiation, and the memory an opened instance holds.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <malloc.h>
+
+#include <cmath>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "VST/VSTEffect.h"
+
+namespace {
+
+TVstIntPtr VST_CALL Host(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void*, float) {
+  return Opcode == amVersion ? 2400 : 0;
+}
+
+using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
+
+TEntry Entry() {
+  static TEntry Loaded = [] {
+    void* Library = dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!Library) throw std::runtime_error(dlerror());
+    return reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"));
+  }();
+  return Loaded;
+}
+
+TVSTEffect* OpenInstance(int BlockSize) {
+  TVSTEffect* Effect = Entry()(&Host);
+  Effect->Dispatcher(Effect, effOpen, 0, 0, nullptr, 0);
+  Effect->Dispatcher(Effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+  Effect->Dispatcher(Effect, effSetBlockSize, 0, BlockSize, nullptr, 0);
+  Effect->Dispatcher(Effect, effMainsChanged, 0, 1, nullptr, 0);
+  return Effect;
+}
+
+void Close(TVSTEffect* Effect) { Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0); }
+
+template <typename T>
+struct TBlock {
+  explicit TBlock(int Frames) : Data{std::vector<T>(Frames), std::vector<T>(Frames)}, Out(Data) {}
+  void Fill(double Amplitude, std::mt19937& Random) {
+    std::uniform_real_distribution<double> Noise(-Amplitude, Amplitude);
+    for (auto& Channel : Data)
+      for (T& x : Channel) x = static_cast<T>(Noise(Random));
+  }
+  std::vector<T> Data[2], Out[2];
+  T* In[2] = {Data[0].data(), Data[1].data()};
+  T* OutPtr[2] = {Out[0].data(), Out[1].data()};
+};
+
+void Process(TVSTEffect* E, TBlock<float>& B, int n) { E->Process32Replacing(E, B.In, B.OutPtr, n); }
+void Process(TVSTEffect* E, TBlock<double>& B, int n) { E->Process64Replacing(E, B.In, B.OutPtr, n); }
+
+void Report(benchmark::State& State, int Frames) {
+  const double Total = static_cast<double>(State.iterations()) * Frames;
+  State.counters["s/frame"] = benchmark::Counter(Total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  State.counters["realtime"] = benchmark::Counter(Total / 44100.0, benchmark::Counter::kIsRate);
+}
+
+// Args: block size, silence after a loud passage (0 or 1).
+template <typename T>
+void BM_LibraryProcess(benchmark::State& State) {
+  const int Frames = static_cast<int>(State.range(0));
+  const bool SilenceAfterLoud = State.range(1) != 0;
+  TVSTEffect* Effect = OpenInstance(Frames);
+  std::mt19937 Random(7);
+  TBlock<T> Block(Frames);
+  Block.Fill(0.9, Random);
+  if (SilenceAfterLoud) {
+    for (int i = 0; i < 44100 / Frames; ++i) Process(Effect, Block, Frames);
+    Block.Fill(0.0, Random);
+  }
+  for (auto _ : State) {
+    Process(Effect, Block, Frames);
+    benchmark::DoNotOptimize(Block.Out[0].data());
+  }
+  Report(State, Frames);
+  Close(Effect);
+}
+
+void BM_Instantiate(benchmark::State& State) {
+  for (auto _ : State) Close(OpenInstance(512));
+}
+
+// Heap bytes one opened instance holds, averaged over a hundred.
+void BM_InstanceMemory(benchmark::State& State) {
+  for (auto _ : State) {
+    const size_t Before = mallinfo2().uordblks;
+    std::vector<TVSTEffect*> Instances;
+    for (int i = 0; i < 100; ++i) Instances.push_back(OpenInstance(512));
+    State.counters["bytes/instance"] = static_cast<double>(mallinfo2().uordblks - Before) / 100;
+    for (TVSTEffect* e : Instances) Close(e);
+  }
+}
+
+void ProcessArgs(benchmark::internal::Benchmark* b) {
+  for (int Silence : {0, 1})
+    for (int Frames : {64, 512}) b->Args({Frames, Silence});
+  b->ArgNames({"block", "silence_after_loud"});
+}
+
+BENCHMARK(BM_LibraryProcess<float>)->Apply(ProcessArgs);
+BENCHMARK(BM_LibraryProcess<double>)->Apply(ProcessArgs);
+BENCHMARK(BM_Instantiate);
+BENCHMARK(BM_InstanceMemory)->Iterations(3);
+
+}  // namespace

@@ -4,8 +4,10 @@
 // change here (see resources/README.md) and commit the files it rewrites.
 //
 //   ombrel_artwork_tool OUTPUT_DIRECTORY
+//   ombrel_artwork_tool --preview FILE.png ZOOM   (a mock of some glyphs on the panel)
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -57,13 +59,13 @@ void FillShaded(TPixelMap& Map, const TPath& Path, TShade Shade) {
     for (int X = Area.Left; X < Area.Right(); ++X) {
       float A = Coverage.At(X, Y);
       if (A <= 0) continue;
-      double R = 0, G = 0, B = 0;
+      double R = 0, G = 0, B = 0, Alpha = 0;
       for (int SY = 0; SY < 3; ++SY)
         for (int SX = 0; SX < 3; ++SX) {
           TColor C = Shade(X + (SX + 0.5) / 3, Y + (SY + 0.5) / 3);
-          R += RedOf(C), G += GreenOf(C), B += BlueOf(C);
+          R += RedOf(C), G += GreenOf(C), B += BlueOf(C), Alpha += AlphaOf(C);
         }
-      Map.BlendPixel(X, Y, Rgb(R / 9, G / 9, B / 9), A);
+      Map.BlendPixel(X, Y, Rgb(R / 9, G / 9, B / 9, Alpha / 9), A);
     }
 }
 
@@ -169,7 +171,7 @@ TPixelMap DrawKnob(const TKnobStyle& S, double Position) {
   FillShaded(G, Chamfer, [&](double X, double Y) {
     double Phi = std::atan2(X - C.X, -(Y - C.Y)) * 180 / Pi;
     double Facing = std::cos(Rad(Phi - LightAngle));
-    return Gray(S.CapLevel * 0.6 + 70 + 90 * Facing);
+    return Gray(S.CapLevel * 0.7 + 45 + 65 * Facing);
   });
   TPath Face;
   Face.AddEllipse(C.X, C.Y, S.Cap, S.Cap);
@@ -217,8 +219,8 @@ TKnobStyle TimeKnob() {
   S.TickOuter = 23;
   S.TickLength = 3.0;
   S.TickWidth = 1.1;
-  S.Body = 16.5;
-  S.Cap = 12.0;
+  S.Body = 17.5;
+  S.Cap = 12.5;
   S.Knurls = 24;
   S.SkirtLevel = 62;
   S.CapLevel = 34;
@@ -306,7 +308,8 @@ TPixelMap DrawMeterBase() {
     double D = DX * DX + DY * DY;
     TColor C = Mix(Cream, Amber, D * 1.3);
     double Top = Clamp01((6 - Y) / 6);  // the bezel's shadow along the top
-    return ScaleColor(C, static_cast<float>(1 - 0.35 * Top * Top));
+    double Side = Clamp01((3.5 - std::min(X, MeterW - X)) / 2.5);
+    return ScaleColor(C, static_cast<float>((1 - 0.35 * Top * Top) * (1 - 0.18 * Side)));
   });
 
   // Scale: the arc, the red zone above 0 dB, ticks and figures.
@@ -336,10 +339,10 @@ TPixelMap DrawMeterBase() {
       DrawTextCentred(G, F, M.Text, Polar(Pivot, ScaleRadius + 12, A));
     }
   }
-  TFont Sign{"Arial", 11, Ink, true};
-  DrawTextCentred(G, Sign, "\xE2\x80\x93", Polar(Pivot, ScaleRadius + 13, NeedleAngle(0) - 6));
+  TFont Sign{"Arial", 12, Ink, true};
+  DrawTextCentred(G, Sign, "\xE2\x80\x93", {13, 13});
   Sign.Color = Red;
-  DrawTextCentred(G, Sign, "+", Polar(Pivot, ScaleRadius + 13, NeedleAngle(64) + 6));
+  DrawTextCentred(G, Sign, "+", {155, 13});
 
   // The legend on the right; the editor writes the meter's source under the arc.
   TFont Legend{"Times New Roman", 15, Rgb(92, 78, 58), true};
@@ -359,10 +362,20 @@ void DrawMeterFront(TPixelMap& G, double Glyph) {
 
   // The housing over the pivot, a low dark dome at the bottom edge.
   TPath Dome;
-  Dome.AddEllipse(84, 100, 34, 32);
+  Dome.AddEllipse(84, 97, 36, 33);
   FillShaded(G, Dome, [&](double X, double Y) {
-    double V = 22 + 40 * Clamp01((74 - Y) / 8) * (1 - std::fabs(X - 84) / 40);
-    return Gray(V);
+    double DX = (X - 84) / 36, DY = (Y - 97) / 33;
+    double Rim = Clamp01((std::hypot(DX, DY) - 0.93) / 0.07);  // a lit edge along the top
+    double V = 26 + 30 * Clamp01((72 - Y) / 9) + 70 * Rim * Clamp01(-DY);
+    return Rgb(V, V * 0.96, V * 0.9);
+  });
+
+  // Glass: a soft reflection across the upper left.
+  TPath Glass;
+  Glass.AddPolygon({{2, 2}, {96, 2}, {44, 70}, {2, 70}});
+  FillShaded(G, Glass, [&](double X, double Y) {
+    double Fade = Clamp01(1 - (X + Y * 0.76) / 96);
+    return Rgb(255, 255, 250, 38 * Fade);
   });
 
   // Bezel.
@@ -387,30 +400,72 @@ TPixelMap MeterStrip() {
 
 TPixelMap Logo() {
   TPixelMap G(67, 20, clTransparent);
-  TPath Canopy;
-  Canopy.AddPie(8.5, 11.5, 7.5, Rad(180), Rad(360));
-  Fill(G, Canopy, Rgb(236, 118, 40));
-  for (double X : {3.5, 8.5, 13.5}) {
-    TPath Scallop;
-    Scallop.AddEllipse(X, 11.8, 2.6, 1.6);
-    Fill(G, Scallop, clBlack);
+  // The canopy: a half disc whose lower edge is three scallops.
+  const double CX = 7.5, CY = 11, R = 7;
+  TPath::TContour Canopy;
+  for (int K = 0; K <= 48; ++K) Canopy.push_back({CX - R * std::cos(Pi * K / 48), CY - R * std::sin(Pi * K / 48)});
+  for (int Scallop = 2; Scallop >= 0; --Scallop) {
+    double SX = CX - R + R / 3 * (2 * Scallop + 1);
+    for (int K = 1; K <= 12; ++K) {
+      double T = Pi * K / 12;
+      Canopy.push_back({SX + R / 3 * std::cos(T), CY - 1.6 * std::sin(T)});
+    }
   }
+  TPath Top;
+  Top.AddPolygon(Canopy);
+  FillShaded(G, Top, [&](double, double Y) { return Mix(Rgb(255, 150, 60), Rgb(214, 88, 26), (Y - 4) / 7); });
   TPath Shaft;
-  Shaft.AddLine({8.5, 7}, {8.5, 16.5}, 1.2);
+  Shaft.AddLine({CX, 9.5}, {CX, 16.2}, 1.2);
   Fill(G, Shaft, Gray(226));
   TPath Handle;
-  Handle.AddArc(10.2, 16.5, 1.7, Rad(0), Rad(180), 1.2);
+  Handle.AddArc(CX + 1.6, 16.2, 1.6, Rad(0), Rad(180), 1.2);
   Fill(G, Handle, Gray(226));
-  TFont Word{"Times New Roman", 17, Gray(226), true};
-  DrawTextCentred(G, Word, "Ombrel", {42, 10});
+  // The largest wordmark that fits beside it.
+  TFont Word{"Times New Roman", 18, Gray(226), true};
+  while (Word.Height > 10 && MeasureText(Word, "Ombrel").Width > 67 - 17) --Word.Height;
+  DrawTextCentred(G, Word, "Ombrel", {17 + (67 - 17) / 2.0, 10.5});
   return G;
+}
+
+// A mock of a few glyphs as the editor shows them, on the black panel with the
+// meter's source written under its arc, enlarged Zoom times (for looking at the art).
+TPixelMap Preview(int Zoom) {
+  const TPixelMap Strips[] = {KnobStrip(TimeKnob()), KnobStrip(LevelKnob()), KnobStrip(RatioKnob())};
+  const TPixelMap Meter = MeterStrip(), Mark = Logo();
+  TPixelMap P(5 * 72 + 16, 3 * 72 + 2 * 80 + 40, clBlack);
+  int Y = 8;
+  for (const TPixelMap& S : Strips) {
+    int H = S.Height();
+    for (int K = 0; K < 5; ++K) P.Draw(S, {K * 16 * H, 0, H, H}, {8 + K * 72, Y}, P.Bounds());
+    Y += 72;
+  }
+  const char* Labels[] = {"Input", "Gain Reduction", "Output", "Input"};
+  const int MeterGlyphs[] = {0, 22, 48, 64};
+  for (int K = 0; K < 4; ++K) {
+    TPoint At{8 + (K % 2) * 184, Y + (K / 2) * 80};
+    P.Draw(Meter, {MeterGlyphs[K] * MeterW, 0, MeterW, MeterH}, At, P.Bounds());
+    TCanvas C(P);
+    DrawText(C, {At.X + 15, At.Y + 46, 105, 12}, TFont{"Verdana", 9, clGray, false}, Labels[K], TAlignment::Center);
+  }
+  Y += 2 * 80;
+  P.Draw(Mark, {8, Y + 8});
+  TCanvas C(P);
+  DrawText(C, {8 + 77, Y + 14, 90, 12}, TFont{"Verdana", 9, clGray, false}, "Leveling Amplifier", TAlignment::Left);
+  TPixelMap Z(P.Width() * Zoom, P.Height() * Zoom);
+  for (int YY = 0; YY < Z.Height(); ++YY)
+    for (int X = 0; X < Z.Width(); ++X) Z.SetPixel(X, YY, WithAlpha(P.Pixel(X / Zoom, YY / Zoom), 255));
+  return Z;
 }
 
 }  // namespace
 
 int main(int ArgC, char** ArgV) {
+  if (ArgC == 4 && std::string(ArgV[1]) == "--preview") {
+    SavePngFile(Preview(std::atoi(ArgV[3])), ArgV[2]);
+    return 0;
+  }
   if (ArgC != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", ArgV[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n       %s --preview FILE.png ZOOM\n", ArgV[0], ArgV[0]);
     return 2;
   }
   std::string Dir = ArgV[1];

@@ -3,7 +3,7 @@
 // swings one way from rest to full deflection.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
 
 #include "GUI/Png.h"
 #include "OmbrelArtwork.h"

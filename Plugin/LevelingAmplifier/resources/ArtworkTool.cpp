@@ -165,6 +165,15 @@ TPixelMap DrawKnob(const TKnobStyle& S, double Position) {
     return Gray(V);
   });
 
+  // The skirt's outer edge catches the light on the upper left and outlines the knob.
+  TPath Edge;
+  Edge.AddEllipseBorder(C.X, C.Y, S.Body, S.Body, 1.0);
+  FillShaded(G, Edge, [&](double X, double Y) {
+    double Phi = std::atan2(X - C.X, -(Y - C.Y)) * 180 / Pi;
+    double Facing = std::cos(Rad(Phi - LightAngle));
+    return Gray(S.SkirtLevel * 0.5 + 75 * std::max(0.0, Facing));
+  });
+
   // Cap: a chamfer ring, then the face with a conic reflection and fine concentric grain.
   TPath Chamfer;
   Chamfer.AddEllipse(C.X, C.Y, S.Cap + 1.0, S.Cap + 1.0);
@@ -222,9 +231,9 @@ TKnobStyle TimeKnob() {
   S.Body = 17.5;
   S.Cap = 12.5;
   S.Knurls = 24;
-  S.SkirtLevel = 62;
-  S.CapLevel = 34;
-  S.Sheen = 40;
+  S.SkirtLevel = 74;
+  S.CapLevel = 30;
+  S.Sheen = 48;
   S.Pointer = Gray(242);
   S.PointerWidth = 2.0;
   return S;
@@ -257,9 +266,9 @@ TKnobStyle LevelKnob() {
 TKnobStyle RatioKnob() {
   TKnobStyle S = LevelKnob();
   S.Bipolar = false;
-  S.SkirtLevel = 60;
-  S.CapLevel = 36;
-  S.Sheen = 46;
+  S.SkirtLevel = 74;
+  S.CapLevel = 32;
+  S.Sheen = 54;
   S.CapTint = Gray(255);
   S.Pointer = Rgb(255, 128, 40);
   S.PointerWidth = 2.4;
@@ -289,11 +298,12 @@ struct TMark {
 
 // Glyph positions of the levels: −40 dB … −10 dB over glyphs 0 … 22, then the
 // steps of the mapping, 0 dB at 48 and +3 dB at 64.
+// Minor ticks at −30, −15, −6, −4 and −2 dB.
 const TMark Marks[] = {
-    {0, "40"},     {22 * 10 / 30.0, nullptr}, {15, "20"}, {22 * 25 / 30.0 + 0.0, nullptr}, {22, "10"},
-    {28, "7"},     {30.5, nullptr},           {33, "5"},  {35.5, nullptr},                 {38, "3"},
-    {40.5, nullptr}, {43, "1"},               {45.5, nullptr}, {48, "0"},
-    {48 + 16 / 3.0, "1"}, {48 + 32 / 3.0, "2"}, {64, "3"}};
+    {0, "40"},  {22 * 10 / 30.0, nullptr}, {15, "20"}, {22 * 25 / 30.0, nullptr}, {22, "10"},
+    {28, "7"},  {30.5, nullptr},           {33, "5"},  {35.5, nullptr},           {38, "3"},
+    {40.5, nullptr}, {43, "1"},            {48, "0"},  {48 + 16 / 3.0, "1"},      {48 + 32 / 3.0, "2"},
+    {64, "3"}};
 
 TPixelMap DrawMeterBase() {
   TPixelMap G(MeterW, MeterH, clTransparent);
@@ -328,11 +338,10 @@ TPixelMap DrawMeterBase() {
   for (const TMark& M : Marks) {
     double A = NeedleAngle(M.Glyph);
     bool Positive = M.Glyph > 48.01;
-    TColor Colour = M.Glyph >= 47.99 && M.Glyph > 48.01 ? Red : Ink;
     double Length = M.Text ? 5.5 : 3.2;
     TPath Tick;
     Tick.AddLine(Polar(Pivot, ScaleRadius - 0.5, A), Polar(Pivot, ScaleRadius + Length, A), M.Text ? 1.3 : 1.0);
-    Fill(G, Tick, Positive ? Red : Colour);
+    Fill(G, Tick, Positive ? Red : Ink);
     if (M.Text) {
       TFont F = Figures;
       F.Color = Positive ? Red : Ink;

@@ -66,8 +66,6 @@ class TParameterModule : public TVSTModule {
     return Buffer;
   }
 
-  using TVSTModuleWithPrograms::ParametersToEditor;
-
  protected:
   void ApplyConfiguration() override {
     if (Configure) Configure(*this);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "FakeEditorForm.h"
 #include "ParameterModule.h"
 
 namespace {
@@ -269,9 +270,18 @@ TEST_F(ProgramTests, AnOpenedEditorHearsEveryValueThroughTheModuleHandler) {
   AddParameters(2);
   AddProgram("Default");
   Module().SetProgramParameters(0, std::vector<float>{0.5f, 0.25f});
+  Module().SetFlags({effFlagsHasEditor, effFlagsCanReplacing});
+  Module().SetEditorFormClass(TFakeEditorForm::Class());
+  void* const Parent = &Buffer;
   Log().clear();
-  Module().ParametersToEditor();
+  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, nullptr), 0);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, Parent), 1);
   EXPECT_EQ(Log(), (std::vector<std::string>{"module 0=0.5", "module 1=0.25"}));
+  Log().clear();
+  Module().SetEditorFormClass({});
+  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, Parent), 0);
+  EXPECT_TRUE(Log().empty());
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include "OmbrelDM.h"
 
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <mutex>
 
 #include "DSP/DspErrors.h"
-#include "DSP/FloatFormat.h"
+#include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
+#include "OmbrelValues.h"
 
 namespace {
 
@@ -20,20 +21,11 @@ int RoundToInteger(float Value) {
   return static_cast<int>(r);
 }
 
-// Rounded to three significant digits, then written with one decimal and the user's separator.
-std::string ThreeDigitsOneDecimal(double Value) {
-  char Buffer[64];
-  std::snprintf(Buffer, sizeof(Buffer), "%.2e", Value);
-  std::snprintf(Buffer, sizeof(Buffer), "%.1f", std::strtod(Buffer, nullptr));
-  std::string Text(Buffer);
-  for (char& c : Text)
-    if (c == '.') c = FormatSettings().DecimalSeparator;
-  return Text;
-}
-
 }  // namespace
 
-TOmbrelDataModule::TOmbrelDataModule(TComponent* AOwner) : TVSTModule(AOwner) {}
+TOmbrelDataModule::TOmbrelDataModule(TComponent* AOwner)
+    : TVSTModule(AOwner),
+      FRandom(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count())) {}
 
 TOmbrelDataModule::~TOmbrelDataModule() = default;
 
@@ -54,6 +46,7 @@ void TOmbrelDataModule::VSTModuleOpen(TObject*) {
     PublishGainReduction();
   }
   for (int i = 0; i < static_cast<int>(OpeningValues().size()); ++i) SetParameter(i, OpeningValues()[i]);
+  SetEditorFormClass(TFmOmbrel::FormClass());
 }
 
 void TOmbrelDataModule::VSTModuleClose(TObject*) {
@@ -80,6 +73,29 @@ void TOmbrelDataModule::VSTModuleSampleRateChange(TObject*, float Rate) {
 
 // The host's soft bypass is acknowledged and changes nothing; "On/Off" bypasses.
 void TOmbrelDataModule::VSTModuleSoftBypass(TObject*, bool) {}
+
+// The editor follow-ups
+
+void TOmbrelDataModule::NoteForEditor(int Index) {
+  FEditorNotes.fetch_or(1u << Index, std::memory_order_acq_rel);
+  EditorPostUpdate();
+}
+
+void TOmbrelDataModule::VSTModuleEditIdle(TObject*) {
+  using TUpdate = void (TFmOmbrel::*)();
+  static constexpr TUpdate kFollowUps[] = {
+      &TFmOmbrel::UpdateOnOff,  &TFmOmbrel::UpdateInput, &TFmOmbrel::UpdateOutput, &TFmOmbrel::UpdateAttack,
+      &TFmOmbrel::UpdateRelease, &TFmOmbrel::UpdateRatio, &TFmOmbrel::UpdateKnee,  &TFmOmbrel::UpdateMix,
+      &TFmOmbrel::UpdateLevelState};  // by parameter index; the rest have none
+  auto* Form = dynamic_cast<TFmOmbrel*>(EditorForm());
+  if (!Form) return;
+  const std::uint32_t Notes = TakeEditorNotes();
+  std::uint32_t Bit = 1;
+  for (TUpdate FollowUp : kFollowUps) {
+    if (Notes & Bit) (Form->*FollowUp)();
+    Bit <<= 1;
+  }
+}
 
 // Parameter handlers
 
@@ -180,7 +196,7 @@ void TOmbrelDataModule::ParamAttackLabel(TObject*, int Index, std::string& PreDe
 
 void TOmbrelDataModule::ParamAttackDisplay(TObject*, int Index, std::string& PreDefined) {
   const float Value = GetParameter(Index);
-  PreDefined = ThreeDigitsOneDecimal(Value < 1 ? Value * 1000.0 : Value);
+  PreDefined = ValueText(Value < 1 ? Value * 1000.0 : Value);
 }
 
 void TOmbrelDataModule::ParamRatioDisplay(TObject*, int, std::string& PreDefined) { PreDefined = "1:" + PreDefined; }

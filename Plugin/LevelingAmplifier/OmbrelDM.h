@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "Core/CriticalSection.h"
@@ -38,6 +39,8 @@ class TOmbrelDataModule final : public TVSTModule {
   // Parameters changed since the editor last caught up: bit n for parameter n.
   // Handlers on any thread leave the note; the editor takes it on its own thread.
   std::uint32_t TakeEditorNotes() { return FEditorNotes.exchange(0, std::memory_order_acq_rel); }
+  // The editor's pseudo-random generator (its background grain), seeded from the clock at construction.
+  std::mt19937& RandomGenerator() { return FRandom; }
 
   // Read by tests and benchmarks: the DSP objects between open and close.
   const TLevelingAmplifier* Amplifier() const { return FOmbrels.get(); }
@@ -52,6 +55,8 @@ class TOmbrelDataModule final : public TVSTModule {
   void VSTModuleReset(TObject* Sender);
   void VSTModuleSampleRateChange(TObject* Sender, float SampleRate);
   void VSTModuleSoftBypass(TObject* Sender, bool isBypass);
+  // On the editor's thread: shows every noted parameter on the open editor.
+  void VSTModuleEditIdle(TObject* Sender);
 
   void VSTModuleProcess(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames);
   void VSTModuleProcessDoubleReplacing(const double* const* Inputs, double* const* Outputs,
@@ -91,11 +96,19 @@ class TOmbrelDataModule final : public TVSTModule {
   // Runs Change on the amplifier under the lock when it exists, then notes the parameter for the editor.
   template <typename TChange>
   void ChangeAmplifier(int Index, TChange Change);
-  void NoteForEditor(int Index) { FEditorNotes.fetch_or(1u << Index, std::memory_order_acq_rel); }
+  void NoteForEditor(int Index);
   void UpdateLevelFallOffFactor();
 
+  // A block runs in passes of up to kPassFrames frames: the detector over the
+  // pass, then the outputs with the gains it produced, so the long detector
+  // computation of one frame overlaps the next instead of the output work.
+  static constexpr std::uint32_t kPassFrames = 64;
   template <typename TSample>
   void ProcessBlock(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
+  template <typename TSample>
+  double DetectorPass(const TSample* const* In, std::uint32_t Frames, double* Gains);
+  template <typename TSample>
+  void OutputPass(const TSample* const* In, TSample* const* Out, std::uint32_t Frames, const double* Gains);
   template <typename TSample>
   static void CopyThrough(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
   // A non-finite sample must not poison the detector for good: states that
@@ -113,4 +126,5 @@ class TOmbrelDataModule final : public TVSTModule {
   std::unique_ptr<TButterworthHighPassFilter> FHighpass;
   std::atomic<double> FGainReduction = 1;
   std::atomic<std::uint32_t> FEditorNotes = 0;
+  std::mt19937 FRandom;
 };

@@ -12,10 +12,13 @@ const char kUsage[] =
     "                      [--plot FILE.png] [--csv FILE.csv]\n"
     "       vsthost bench  [PLUGIN] [--rate HZ] [--block N] [--precision 32|64]\n"
     "                      [--signal noise|sine|silence-after-loud] [--seconds N]\n"
+    "       vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence]\n"
     "\n"
     "PLUGIN defaults to the built Ombrel Leveling Amplifier. --set Name=Value sets a parameter\n"
     "to the value its display shows (Ratio=4, Attack=0.5); Name=@0.25 sets the normalised value.\n"
-    "IN and OUT are WAV, FLAC or AIFF, mono or stereo; OUT's format follows its extension.\n";
+    "IN and OUT are WAV, FLAC or AIFF, mono or stereo; OUT's format follows its extension.\n"
+    "edit shows the editor fed with a level-sweeping tone (or silence) until the window is closed,\n"
+    "for N seconds, or until the screenshot is taken MS milliseconds after opening (default 1000).\n";
 
 namespace {
 
@@ -121,6 +124,18 @@ TBenchOptions ParseBench(int Argc, const char* const* Argv, const std::string& D
   return options;
 }
 
+TEditOptions ParseEdit(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
+  TEditOptions options;
+  std::vector<std::string> positional = Walk(
+      Argc, Argv,
+      {{"--screenshot", {true, [&](const std::string& v) { options.ScreenshotPath = v; }}},
+       {"--after", {true, [&](const std::string& v) { options.ScreenshotAfter_ms = Number("--after", v, 0, 3600000); }}},
+       {"--seconds", {true, [&](const std::string& v) { options.Seconds = Number("--seconds", v, 0, 86400); }}},
+       {"--silence", {false, [&](auto&) { options.Silence = true; }}}});
+  options.PluginPath = TakePlugin(positional, 0, DefaultPlugin, "edit");
+  return options;
+}
+
 }  // namespace
 
 TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
@@ -128,6 +143,7 @@ TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& 
   if (command == "info") return ParseInfo(Argc, Argv, DefaultPlugin);
   if (command == "render") return ParseRender(Argc, Argv, DefaultPlugin);
   if (command == "bench") return ParseBench(Argc, Argv, DefaultPlugin);
+  if (command == "edit") return ParseEdit(Argc, Argv, DefaultPlugin);
   if (command == "--help" || command == "-h" || command == "help") return THelpCommand{};
   throw EUsageError(command.empty() ? "no command; see vsthost --help" : "unknown command \"" + command + "\"; see vsthost --help");
 }

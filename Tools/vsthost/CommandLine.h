@@ -5,6 +5,7 @@
 //                  [--precision 32|64] [--plot FILE.png] [--csv FILE.csv]
 //   vsthost bench  [PLUGIN] [--rate HZ] [--block N] [--precision 32|64]
 //                  [--signal noise|sine|silence-after-loud] [--seconds N]
+//   vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence]
 //
 // Options take their value as the next argument or after '='.
 #pragma once
@@ -13,6 +14,7 @@
 #include <variant>
 
 #include "Bench.h"
+#include "Edit.h"
 #include "HostError.h"
 #include "Render.h"
 
@@ -29,7 +31,7 @@ struct TInfoCommand {
 
 struct THelpCommand {};
 
-using TCommand = std::variant<THelpCommand, TInfoCommand, TRenderOptions, TBenchOptions>;
+using TCommand = std::variant<THelpCommand, TInfoCommand, TRenderOptions, TBenchOptions, TEditOptions>;
 
 // Throws EUsageError for a command line that does not parse.
 TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& DefaultPlugin);

@@ -31,6 +31,12 @@ struct TRunner {
                 r.EffectName.c_str(), r.NsPerFrame, r.RealtimeFactor, Options.Runs, Options.SampleRate,
                 Options.BlockSize, Options.Precision == TPrecision::Double ? 64 : 32);
   }
+
+  void operator()(const TEditOptions& Options) const {
+    const TEditSummary s = Edit(Options);
+    std::printf("%s: editor %d x %d, %d idle ticks", s.EffectName.c_str(), s.Width, s.Height, s.IdleTicks);
+    std::printf(Options.ScreenshotPath.empty() ? "\n" : ", screenshot %s\n", Options.ScreenshotPath.c_str());
+  }
 };
 
 }  // namespace

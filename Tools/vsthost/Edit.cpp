@@ -1,0 +1,110 @@
+#include "Edit.h"
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "HostCallback.h"
+#include "HostError.h"
+#include "HostWindow.h"
+#include "Plugin.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+constexpr auto kIdleInterval = std::chrono::milliseconds(15);
+constexpr int kBlockSize = 512;
+
+// A 440 Hz tone whose level sweeps between -36 and -3 dBFS every four seconds.
+class TSweepTone {
+ public:
+  explicit TSweepTone(double SampleRate) : FSampleRate(SampleRate) {}
+  float Next() {
+    const double t = static_cast<double>(FFrame++) / FSampleRate;
+    const double Level_dB = -19.5 + 16.5 * std::sin(2 * std::numbers::pi * t / 4);
+    return static_cast<float>(std::pow(10, Level_dB / 20) * std::sin(2 * std::numbers::pi * 440 * t));
+  }
+
+ private:
+  double FSampleRate;
+  long long FFrame = 0;
+};
+
+// Processes, in blocks, the audio due since the last call, so the plug-in runs in real time.
+class TAudioFeed {
+ public:
+  TAudioFeed(const TPlugin& Plugin, bool Silence)
+      : FPlugin(Plugin), FTone(HostStream().SampleRate), FSilence(Silence), FBuffers(4, std::vector<float>(kBlockSize)) {}
+  void CatchUp(double Elapsed_s) {
+    const auto Due = static_cast<long long>(Elapsed_s * HostStream().SampleRate);
+    while (FDone < Due) {
+      const int n = static_cast<int>(std::min<long long>(kBlockSize, Due - FDone));
+      for (int i = 0; i < n; ++i) FBuffers[0][i] = FBuffers[1][i] = FSilence ? 0.0f : FTone.Next();
+      float* In[2] = {FBuffers[0].data(), FBuffers[1].data()};
+      float* Out[2] = {FBuffers[2].data(), FBuffers[3].data()};
+      FPlugin.Effect().Process32Replacing(&FPlugin.Effect(), In, Out, n);
+      FDone += n;
+    }
+  }
+
+ private:
+  const TPlugin& FPlugin;
+  TSweepTone FTone;
+  bool FSilence;
+  std::vector<std::vector<float>> FBuffers;
+  long long FDone = 0;
+};
+
+// The editor's size as effEditGetRect reports it; unchanged when it reports none.
+void EditorSize(const TPlugin& Plugin, int& Width, int& Height) {
+  ERect* Rect = nullptr;
+  Plugin.Dispatch(effEditGetRect, 0, 0, &Rect);
+  if (!Rect || Rect->Right - Rect->Left <= 0 || Rect->Bottom - Rect->Top <= 0) return;
+  Width = Rect->Right - Rect->Left;
+  Height = Rect->Bottom - Rect->Top;
+}
+
+// Closes the editor while the host's window still exists, also when the session fails.
+struct TOpenEditor {
+  const TPlugin& Plugin;
+  ~TOpenEditor() { Plugin.Dispatch(effEditClose); }
+};
+
+}  // namespace
+
+TEditSummary Edit(const TEditOptions& Options) {
+  TPlugin Plugin(Options.PluginPath);
+  if (!Plugin.HasFlag(effFlagsHasEditor)) throw EHostError(Options.PluginPath + " has no editor");
+  if (Plugin.MainChannels() != 2 || !Plugin.Effect().Process32Replacing)
+    throw EHostError(Options.PluginPath + " does not process stereo 32-bit audio");
+  TEditSummary Summary{Plugin.Text(effGetEffectName)};
+  Summary.Width = 320, Summary.Height = 240;
+  EditorSize(Plugin, Summary.Width, Summary.Height);
+  THostWindow Window(Summary.Width, Summary.Height, Summary.EffectName);
+  Plugin.Resume();
+  if (!Plugin.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(Window.Id())))
+    throw EHostError(Options.PluginPath + " did not open its editor");
+  const TOpenEditor Editor{Plugin};
+  EditorSize(Plugin, Summary.Width, Summary.Height);
+  Window.Resize(Summary.Width, Summary.Height);
+
+  TAudioFeed Feed(Plugin, Options.Silence);
+  bool ScreenshotDue = !Options.ScreenshotPath.empty();
+  const TClock::time_point Start = TClock::now();
+  for (TClock::time_point Tick = Start; Window.Pump(); Tick += kIdleInterval) {
+    const double Elapsed_s = std::chrono::duration<double>(TClock::now() - Start).count();
+    if (ScreenshotDue && Elapsed_s * 1000 >= Options.ScreenshotAfter_ms) {
+      Window.Screenshot(Options.ScreenshotPath);
+      ScreenshotDue = false;
+      if (Options.Seconds == 0) break;
+    }
+    if (Options.Seconds > 0 && Elapsed_s >= Options.Seconds) break;
+    Feed.CatchUp(Elapsed_s);
+    Plugin.Dispatch(effEditIdle);
+    ++Summary.IdleTicks;
+    std::this_thread::sleep_until(Tick + kIdleInterval);
+  }
+  return Summary;
+}

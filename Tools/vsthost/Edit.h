@@ -1,0 +1,24 @@
+// Shows a plug-in's editor in a window of the host's, as a host does: asks
+// its size, opens it with the window's id, sends idle ticks every 15 ms and
+// feeds it audio between the ticks, so that its meters move. Optionally takes
+// a screenshot of the window after a given time.
+#pragma once
+
+#include <string>
+
+struct TEditOptions {
+  std::string PluginPath;
+  std::string ScreenshotPath;  // empty: none
+  double ScreenshotAfter_ms = 1000;
+  double Seconds = 0;  // 0: until the screenshot is taken, or until the window is closed
+  bool Silence = false;  // feed silence instead of the level-sweeping tone
+};
+
+struct TEditSummary {
+  std::string EffectName;
+  int Width = 0, Height = 0;  // the editor's size after it opened
+  int IdleTicks = 0;
+};
+
+// Throws EHostError when there is no display or the plug-in shows no editor.
+TEditSummary Edit(const TEditOptions& Options);

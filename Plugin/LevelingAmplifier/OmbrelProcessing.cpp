@@ -1,5 +1,6 @@
 // Per-block processing: the detector path, the gain-linked stereo stage, the
 // dry/wet mix and the level followers; the bypass copy; the meter read-outs.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -23,28 +24,55 @@ void TOmbrelDataModule::ProcessBlock(const TSample* const* Inputs, TSample* cons
   std::lock_guard Guard(*FCriticalSection);
   // Outside open and close there is nothing to process with: the audio passes through.
   if (!FOmbrels || !FHighpass) return CopyThrough(Inputs, Outputs, SampleFrames);
+  double Detector = 0;
+  for (std::uint32_t Start = 0; Start < SampleFrames; Start += kPassFrames) {
+    const std::uint32_t Frames = std::min(kPassFrames, SampleFrames - Start);
+    const TSample* const In[2] = {Inputs[0] + Start, Inputs[1] + Start};
+    TSample* const Out[2] = {Outputs[0] + Start, Outputs[1] + Start};
+    double Gains[kPassFrames];
+    Detector = DetectorPass(In, Frames, Gains);
+    OutputPass(In, Out, Frames, Gains);
+  }
+  ClearNonFiniteStates(Detector);
+  PublishGainReduction();
+}
+
+// Per frame: the mono sum into the input follower and through the high-pass
+// into the detector; the gain it produces is kept for the output pass.
+// Returns the last detector value.
+template <typename TSample>
+double TOmbrelDataModule::DetectorPass(const TSample* const* In, std::uint32_t Frames, double* Gains) {
   TLevelingAmplifier& Amplifier = *FOmbrels;
   TButterworthHighPassFilter& Highpass = *FHighpass;
-  const TSample *In0 = Inputs[0], *In1 = Inputs[1];
-  TSample *Out0 = Outputs[0], *Out1 = Outputs[1];
+  double Detector = 0;
+  for (std::uint32_t i = 0; i < Frames; ++i) {
+    Detector = Highpass.ProcessSample64(static_cast<double>(In[0][i]) + static_cast<double>(In[1][i]));
+    Amplifier.Sidechain(Detector);
+    Gains[i] = Amplifier.GainReductionFactor();
+  }
+  return Detector;
+}
+
+// Per frame: both channels with their frame's gain, mixed with the dry input,
+// into the output follower. Each input sample is read before its output is written.
+template <typename TSample>
+void TOmbrelDataModule::OutputPass(const TSample* const* In, TSample* const* Out, std::uint32_t Frames,
+                                   const double* Gains) {
+  const TLevelingAmplifier& Amplifier = *FOmbrels;
   const double Wet = FMix[0], Dry = FMix[1], k = FLevelFallOffFactor;
   double InLevel = FInLevel.load(std::memory_order_relaxed);
   double OutLevel = FOutLevel.load(std::memory_order_relaxed);
-  double Detector = 0;
-  for (std::uint32_t i = 0; i < SampleFrames; ++i) {
-    const double x0 = In0[i], x1 = In1[i];
-    const double Sum = x0 + x1;
-    InLevel = FollowLevel(InLevel, std::fabs(Sum), k);
-    Detector = Highpass.ProcessSample64(Sum);
-    Amplifier.Sidechain(Detector);
-    Out0[i] = static_cast<TSample>(Wet * Amplifier.ProcessSample64(x0) + Dry * x0);
-    Out1[i] = static_cast<TSample>(Wet * Amplifier.ProcessSample64(x1) + Dry * x1);
-    OutLevel = FollowLevel(OutLevel, static_cast<double>(Out0[i]) + static_cast<double>(Out1[i]), k);
+  for (std::uint32_t i = 0; i < Frames; ++i) {
+    const double x0 = In[0][i], x1 = In[1][i];
+    InLevel = FollowLevel(InLevel, std::fabs(x0 + x1), k);
+    const TSample y0 = static_cast<TSample>(Wet * Amplifier.ApplyGain(x0, Gains[i]) + Dry * x0);
+    const TSample y1 = static_cast<TSample>(Wet * Amplifier.ApplyGain(x1, Gains[i]) + Dry * x1);
+    Out[0][i] = y0;
+    Out[1][i] = y1;
+    OutLevel = FollowLevel(OutLevel, static_cast<double>(y0) + static_cast<double>(y1), k);
   }
   FInLevel.store(InLevel, std::memory_order_relaxed);
   FOutLevel.store(OutLevel, std::memory_order_relaxed);
-  ClearNonFiniteStates(Detector);
-  PublishGainReduction();
 }
 
 void TOmbrelDataModule::ClearNonFiniteStates(double LastDetectorValue) {

@@ -72,11 +72,15 @@ class TCustomLevelingAmplifier : public TDspSampleRatePersistent, public IDspPro
   }
 
   // Input gain, a faint fixed coloration, output gain and the current gain; no state changes.
-  double ProcessSample64(double Input) override {
+  double ProcessSample64(double Input) override { return ApplyGain(Input, FGain); }
+
+  // The same with a gain an earlier Sidechain call produced, so that a block's
+  // detector pass can run ahead of its output pass.
+  double ApplyGain(double Input, double Gain) const {
     constexpr float A = 1.4092749722749431e-07f, B = -7.516661639783706e-07f, C = 1.152393906522775e-06f,
                     D = -6.311748848020216e-07f;
     const double Input2 = Input * Input;
-    return (FInputLevel * (A + Input * (1 + Input * (B + Input2 * (C + Input2 * D))))) * (FOutputLevel * FGain);
+    return (FInputLevel * (A + Input * (1 + Input * (B + Input2 * (C + Input2 * D))))) * (FOutputLevel * Gain);
   }
 
   // ProcessSample64 over the block, in place; Sidechain is not called.

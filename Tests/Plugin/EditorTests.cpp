@@ -1,0 +1,299 @@
+// The editor in a real X server: a private Xvfb, a host window on a connection
+// of the test's own, the plug-in's editor opened in it through the dispatcher,
+// pixels read back and input driven through XTest.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakeHost.h"
+#include "OmbrelGUI.h"
+#include "OmbrelParameters.h"
+#include "OmbrelValues.h"
+
+// Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// Places on the editor, in its coordinates.
+struct TSpot {
+  int X, Y;
+};
+constexpr TSpot kUpperPanelBorder{9, 60};
+constexpr TSpot kLED{85, 151};
+constexpr TSpot kInputBoxBorder{17, 106}, kInputBoxInside{21, 106};
+constexpr TSpot kMeterFace{110, 194};
+constexpr TSpot kDialInput{48, 68}, kDialRatio{208, 68};
+
+// One plug-in instance with its editor in a host window of its own.
+struct TInstance {
+  TVSTEffect* Effect = nullptr;
+  Window Parent = 0;
+  TVstIntPtr Dispatch(TVstInt32 Opcode, void* Ptr = nullptr) const {
+    return Effect->Dispatcher(Effect, Opcode, 0, 0, Ptr, 0);
+  }
+  TOmbrelDataModule& Module() const {
+    return *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User));
+  }
+  TFmOmbrel& Form() const { return *dynamic_cast<TFmOmbrel*>(Module().EditorForm()); }
+  void HostSets(int Index, float Value) const {
+    Effect->SetParameter(Effect, Index, Module().ParameterProperties().Items(Index).Parameter2VSTParameter(Value));
+  }
+};
+
+class EditorInX : public ::testing::Test {
+ protected:
+  // Starts Xvfb on a display number it picks itself (-displayfd) and points DISPLAY at it.
+  static void SetUpTestSuite() {
+    int Pipe[2];
+    if (pipe(Pipe) != 0) return;
+    ServerPid = fork();
+    if (ServerPid == 0) {
+      close(Pipe[0]);
+      const std::string Fd = std::to_string(Pipe[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(Pipe[1]);
+    char Number[16] = {};
+    const ssize_t N = ServerPid > 0 ? read(Pipe[0], Number, sizeof Number - 1) : 0;
+    close(Pipe[0]);
+    if (N > 0) {
+      DisplayName = ":" + std::string(Number, strcspn(Number, "\n"));
+      setenv("DISPLAY", DisplayName.c_str(), 1);
+    }
+  }
+  static void TearDownTestSuite() {
+    if (ServerPid <= 0) return;
+    kill(ServerPid, SIGTERM);
+    waitpid(ServerPid, nullptr, 0);
+  }
+
+  void SetUp() override {
+    if (DisplayName.empty() || !(Host = XOpenDisplay(DisplayName.c_str()))) GTEST_SKIP() << "Xvfb could not start";
+    int Event, Error, Major, Minor;
+    ASSERT_TRUE(XTestQueryExtension(Host, &Event, &Error, &Major, &Minor));
+    ASSERT_TRUE(Open(A));
+  }
+  void TearDown() override {
+    for (TInstance* I : {&A, &B}) Close(*I);
+    if (Host) XCloseDisplay(Host);
+  }
+
+  // A new instance, opened, with its editor shown in a new host window.
+  bool Open(TInstance& I) {
+    I.Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
+    I.Dispatch(effOpen);
+    const int Left = &I == &A ? 20 : 420;  // side by side, so input reaches the one it is meant for
+    I.Parent = XCreateSimpleWindow(Host, DefaultRootWindow(Host), Left, 40, 360, 330, 0, 0, 0);
+    XMapWindow(Host, I.Parent);
+    XSync(Host, False);
+    return OpenEditor(I);
+  }
+  bool OpenEditor(const TInstance& I) {
+    if (I.Dispatch(effEditOpen, reinterpret_cast<void*>(I.Parent)) != 1) return false;
+    return IdleUntil([&] { return Viewable(I); });
+  }
+  void Close(TInstance& I) {
+    if (I.Effect) I.Dispatch(effClose);
+    if (I.Parent) XDestroyWindow(Host, I.Parent);
+    I = {};
+  }
+
+  void Idle() {
+    XSync(Host, False);
+    for (const TInstance* I : {&A, &B})
+      if (I->Effect) I->Dispatch(effEditIdle);
+  }
+  // Idles until Done holds; bounded, so a lost event fails instead of hanging.
+  template <typename TDone>
+  bool IdleUntil(TDone Done) {
+    for (int i = 0; i < 500; ++i) {
+      Idle();
+      if (Done()) return true;
+      usleep(2000);
+    }
+    return false;
+  }
+
+  std::vector<Window> Children(Window W) {
+    XSync(Host, False);
+    Window Root, ParentOfW, *List = nullptr;
+    unsigned Count = 0;
+    XQueryTree(Host, W, &Root, &ParentOfW, &List, &Count);
+    std::vector<Window> Result(List, List + Count);
+    if (List) XFree(List);
+    return Result;
+  }
+  Window Editor(const TInstance& I) {
+    const std::vector<Window> Kids = Children(I.Parent);
+    return Kids.size() == 1 ? Kids[0] : 0;
+  }
+  bool Viewable(const TInstance& I) {
+    XWindowAttributes Attributes;
+    const Window W = Editor(I);
+    return W && XGetWindowAttributes(Host, W, &Attributes) && Attributes.map_state == IsViewable;
+  }
+  TColor Pixel(const TInstance& I, TSpot At) {
+    XImage* Image = XGetImage(Host, Editor(I), At.X, At.Y, 1, 1, AllPlanes, ZPixmap);
+    const TColor C = static_cast<TColor>(XGetPixel(Image, 0, 0)) | 0xFF000000u;
+    XDestroyImage(Image);
+    return C;
+  }
+  void MoveTo(const TInstance& I, TSpot At, int DY = 0) {
+    int RX, RY;
+    Window Unused;
+    XTranslateCoordinates(Host, Editor(I), DefaultRootWindow(Host), At.X, At.Y + DY, &RX, &RY, &Unused);
+    XTestFakeMotionEvent(Host, 0, RX, RY, CurrentTime);
+    Idle();
+  }
+  void Button(unsigned Number, bool Press) {
+    XTestFakeButtonEvent(Host, Number, Press, CurrentTime);
+    Idle();
+  }
+  void Click(unsigned Number) {
+    Button(Number, true);
+    Button(Number, false);
+  }
+  void Key(KeySym Sym, bool Press) {
+    XTestFakeKeyEvent(Host, XKeysymToKeycode(Host, Sym), Press, CurrentTime);
+    Idle();
+  }
+  // Drags vertically by DY pixels (up is negative) from At.
+  void Drag(const TInstance& I, TSpot At, int DY) {
+    MoveTo(I, At);
+    Button(1, true);
+    for (int Step = 1; Step <= 4; ++Step) MoveTo(I, At, DY * Step / 4);
+    Button(1, false);
+  }
+
+  static inline pid_t ServerPid = -1;
+  static inline std::string DisplayName;
+  TFakeHost FakeHost;
+  Display* Host = nullptr;
+  TInstance A, B;
+};
+
+bool Near(TColor C, int R, int G, int Bl, int Tolerance) {
+  return std::abs(RedOf(C) - R) <= Tolerance && std::abs(GreenOf(C) - G) <= Tolerance &&
+         std::abs(BlueOf(C) - Bl) <= Tolerance;
+}
+
+}  // namespace
+
+TEST_F(EditorInX, ShowsItsLayoutAt338By310InTheHostWindow) {
+  const Window W = Editor(A);
+  ASSERT_NE(W, 0u);
+  Window Root;
+  int X, Y;
+  unsigned Width, Height, Border, Depth;
+  XGetGeometry(Host, W, &Root, &X, &Y, &Width, &Height, &Border, &Depth);
+  EXPECT_EQ((std::vector<int>{X, Y, int(Width), int(Height)}), (std::vector<int>{0, 0, 338, 310}));
+  ERect* Rect = nullptr;
+  A.Effect->Dispatcher(A.Effect, effEditGetRect, 0, 0, &Rect, 0);
+  ASSERT_NE(Rect, nullptr);
+  EXPECT_EQ((std::vector<int>{Rect->Right, Rect->Bottom}), (std::vector<int>{338, 310}));
+
+  EXPECT_TRUE(Near(Pixel(A, kUpperPanelBorder), 0x80, 0x80, 0x80, 0x30)) << "the gray panel border";
+  const TColor Lamp = Pixel(A, kLED);
+  EXPECT_TRUE(RedOf(Lamp) > 160 && GreenOf(Lamp) < 120 && BlueOf(Lamp) < 120) << std::hex << Lamp;
+  EXPECT_TRUE(Near(Pixel(A, kInputBoxBorder), 0x33, 0x33, 0x33, 0x18)) << "the value box's border";
+  EXPECT_TRUE(Near(Pixel(A, kInputBoxInside), 0x11, 0x11, 0x11, 0x04)) << "the value box's read-out";
+  const TColor Face = Pixel(A, kMeterFace);
+  EXPECT_TRUE(RedOf(Face) > 150 && GreenOf(Face) > 150) << "the lit meter face, " << std::hex << Face;
+}
+
+TEST_F(EditorInX, DraggingTheRatioDialAutomatesRatio) {
+  FakeHost.Calls.clear();
+  Drag(A, kDialRatio, -40);
+  ASSERT_TRUE(IdleUntil([&] { return FakeHost.Last(amAutomate) != nullptr; }));
+  EXPECT_EQ(FakeHost.Last(amAutomate)->Index, kParamRatio);
+  EXPECT_GT(A.Module().GetParameter(kParamRatio), 10);
+  EXPECT_EQ(A.Form().LbRatioValue->Caption(), "1 : " + ValueText(A.Module().GetParameter(kParamRatio)));
+}
+
+TEST_F(EditorInX, ClickingTheLampTogglesOnOff) {
+  MoveTo(A, kLED);
+  Click(1);
+  ASSERT_TRUE(IdleUntil([&] { return A.Module().GetParameter(kParamOnOff) == 1; }));
+  EXPECT_TRUE(IdleUntil([&] { return RedOf(Pixel(A, kLED)) < 160; })) << "the lamp goes dark";
+  Click(1);
+  EXPECT_TRUE(IdleUntil([&] { return A.Module().GetParameter(kParamOnOff) == 0; }));
+}
+
+TEST_F(EditorInX, RightClickOnTheMeterOpensTheSpeedMenu) {
+  MoveTo(A, kMeterFace);
+  Click(3);
+  ASSERT_TRUE(IdleUntil([&] { return A.Form().OpenMenu() != nullptr; }));
+  EXPECT_TRUE(A.Form().MIMedium->Checked());
+  Key(XK_s, true);
+  Key(XK_s, false);
+  EXPECT_TRUE(IdleUntil([&] { return A.Module().GetParameter(kParamVUMeterSpeed) == 500; }));
+  EXPECT_EQ(A.Module().LevelFallOff_ms(), 500);
+}
+
+TEST_F(EditorInX, CtrlRightClickReturnsADialToItsDefault) {
+  A.HostSets(kParamInput, 6);
+  ASSERT_TRUE(IdleUntil([&] { return A.Form().DialInput->Value() == 6; }));
+  MoveTo(A, kDialInput);
+  Key(XK_Control_L, true);
+  Click(3);
+  Key(XK_Control_L, false);
+  EXPECT_TRUE(IdleUntil([&] { return A.Module().GetParameter(kParamInput) == 0; }));
+  EXPECT_EQ(A.Form().LbInputValue->Caption(), "0.0 dB");
+  EXPECT_EQ(A.Form().OpenMenu(), nullptr);
+}
+
+TEST_F(EditorInX, HostAutomationMovesTheInputDialAndItsText) {
+  FakeHost.Calls.clear();
+  A.HostSets(kParamInput, 6);
+  ASSERT_TRUE(IdleUntil([&] { return A.Form().LbInputValue->Caption() == "6.0 dB"; }));
+  EXPECT_EQ(A.Form().DialInput->Value(), 6);
+  EXPECT_EQ(FakeHost.Count(amAutomate), 0) << "not written back";
+}
+
+// The host's automation thread changes "Input" while the editor's thread idles.
+TEST_F(EditorInX, AutomationFromAnotherThreadEndsShownOnTheEditor) {
+  std::atomic<bool> Done = false;
+  std::thread Automation([&] {
+    for (int i = 0; i < 5000; ++i) A.HostSets(kParamInput, static_cast<float>(i % 48 - 24));
+    A.HostSets(kParamInput, 12);
+    Done = true;
+  });
+  while (!Done) Idle();
+  Automation.join();
+  ASSERT_TRUE(IdleUntil([&] { return A.Form().LbInputValue->Caption() == "12.0 dB"; }));
+  EXPECT_EQ(A.Form().DialInput->Value(), 12);
+}
+
+TEST_F(EditorInX, ReopensAfterClosingAndLeavesNoWindowBehind) {
+  A.Dispatch(effEditClose);
+  EXPECT_TRUE(Children(A.Parent).empty());
+  ASSERT_TRUE(OpenEditor(A));
+  EXPECT_TRUE(IdleUntil([&] { return Near(Pixel(A, kInputBoxInside), 0x11, 0x11, 0x11, 0x04); }));
+  A.Dispatch(effClose);
+  A.Effect = nullptr;
+  EXPECT_TRUE(Children(A.Parent).empty()) << "closing the module with its editor open frees the window";
+}
+
+TEST_F(EditorInX, TwoInstancesShowTheirOwnEditors) {
+  ASSERT_TRUE(Open(B));
+  B.HostSets(kParamInput, -6);
+  EXPECT_TRUE(IdleUntil([&] { return B.Form().LbInputValue->Caption() == "-6.0 dB"; }));
+  EXPECT_EQ(A.Form().LbInputValue->Caption(), "0.0 dB");
+  Drag(A, kDialRatio, -40);
+  EXPECT_TRUE(IdleUntil([&] { return A.Module().GetParameter(kParamRatio) > 10; }));
+  EXPECT_EQ(B.Module().GetParameter(kParamRatio), 10);
+  Close(B);
+  EXPECT_TRUE(Viewable(A));
+}

@@ -258,3 +258,14 @@ TEST_F(EditorLogic, BackgroundIsAGrayGrainWithoutAlpha) {
   Form()->SetClientSize(0, 0);
   EXPECT_TRUE(Form()->Background()->IsEmpty());
 }
+
+// A still meter costs no drawing; a moving one redraws itself only.
+TEST_F(EditorLogic, TimerRepaintsOnlyTheMeterAndOnlyWhenItsGlyphChanges) {
+  Idle();
+  TimerTicks(2);
+  EXPECT_TRUE(Form()->InvalidAreas().empty());
+  Run(64, [](int) { return 0.25f; });
+  TimerTicks(2);
+  const TRect Meter{8 + 72, 132 + 47, 168, 72};
+  EXPECT_EQ(Form()->InvalidAreas(), std::vector<TRect>{Meter});
+}

@@ -105,10 +105,15 @@ class TOmbrelDataModule final : public TVSTModule {
   static constexpr std::uint32_t kPassFrames = 64;
   template <typename TSample>
   void ProcessBlock(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
+  // What the detector pass hands to the output pass: the inputs widened to 64 bits and the gains.
+  struct TPass {
+    double Input[2][kPassFrames];
+    double Gain[kPassFrames];
+  };
   template <typename TSample>
-  double DetectorPass(const TSample* const* In, std::uint32_t Frames, double* Gains);
+  double DetectorPass(const TSample* const* In, std::uint32_t Frames, TPass& Pass);
   template <typename TSample>
-  void OutputPass(const TSample* const* In, TSample* const* Out, std::uint32_t Frames, const double* Gains);
+  void OutputPass(const TPass& Pass, TSample* const* Out, std::uint32_t Frames);
   template <typename TSample>
   static void CopyThrough(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
   // A non-finite sample must not poison the detector for good: states that

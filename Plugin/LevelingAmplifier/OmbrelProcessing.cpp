@@ -29,44 +29,47 @@ void TOmbrelDataModule::ProcessBlock(const TSample* const* Inputs, TSample* cons
     const std::uint32_t Frames = std::min(kPassFrames, SampleFrames - Start);
     const TSample* const In[2] = {Inputs[0] + Start, Inputs[1] + Start};
     TSample* const Out[2] = {Outputs[0] + Start, Outputs[1] + Start};
-    double Gains[kPassFrames];
-    Detector = DetectorPass(In, Frames, Gains);
-    OutputPass(In, Out, Frames, Gains);
+    TPass Pass;
+    Detector = DetectorPass(In, Frames, Pass);
+    OutputPass(Pass, Out, Frames);
   }
   ClearNonFiniteStates(Detector);
   PublishGainReduction();
 }
 
-// Per frame: the mono sum into the input follower and through the high-pass
-// into the detector; the gain it produces is kept for the output pass.
-// Returns the last detector value.
+// Per frame: the mono sum through the high-pass into the detector; the inputs,
+// widened once, and the gain the detector produces are kept for the output
+// pass. Returns the last detector value.
 template <typename TSample>
-double TOmbrelDataModule::DetectorPass(const TSample* const* In, std::uint32_t Frames, double* Gains) {
+double TOmbrelDataModule::DetectorPass(const TSample* const* In, std::uint32_t Frames, TPass& Pass) {
   TLevelingAmplifier& Amplifier = *FOmbrels;
   TButterworthHighPassFilter& Highpass = *FHighpass;
   double Detector = 0;
   for (std::uint32_t i = 0; i < Frames; ++i) {
-    Detector = Highpass.ProcessSample64(static_cast<double>(In[0][i]) + static_cast<double>(In[1][i]));
+    const double x0 = In[0][i], x1 = In[1][i];
+    Pass.Input[0][i] = x0;
+    Pass.Input[1][i] = x1;
+    Detector = Highpass.ProcessSample64(x0 + x1);
     Amplifier.Sidechain(Detector);
-    Gains[i] = Amplifier.GainReductionFactor();
+    Pass.Gain[i] = Amplifier.GainReductionFactor();
   }
   return Detector;
 }
 
-// Per frame: both channels with their frame's gain, mixed with the dry input,
-// into the output follower. Each input sample is read before its output is written.
+// Per frame: the input follower, both channels with their frame's gain mixed
+// with the dry input, and the output follower. The inputs were read by the
+// detector pass, so in-place buffers work.
 template <typename TSample>
-void TOmbrelDataModule::OutputPass(const TSample* const* In, TSample* const* Out, std::uint32_t Frames,
-                                   const double* Gains) {
+void TOmbrelDataModule::OutputPass(const TPass& Pass, TSample* const* Out, std::uint32_t Frames) {
   const TLevelingAmplifier& Amplifier = *FOmbrels;
   const double Wet = FMix[0], Dry = FMix[1], k = FLevelFallOffFactor;
   double InLevel = FInLevel.load(std::memory_order_relaxed);
   double OutLevel = FOutLevel.load(std::memory_order_relaxed);
   for (std::uint32_t i = 0; i < Frames; ++i) {
-    const double x0 = In[0][i], x1 = In[1][i];
+    const double x0 = Pass.Input[0][i], x1 = Pass.Input[1][i];
     InLevel = FollowLevel(InLevel, std::fabs(x0 + x1), k);
-    const TSample y0 = static_cast<TSample>(Wet * Amplifier.ApplyGain(x0, Gains[i]) + Dry * x0);
-    const TSample y1 = static_cast<TSample>(Wet * Amplifier.ApplyGain(x1, Gains[i]) + Dry * x1);
+    const TSample y0 = static_cast<TSample>(Wet * Amplifier.ApplyGain(x0, Pass.Gain[i]) + Dry * x0);
+    const TSample y1 = static_cast<TSample>(Wet * Amplifier.ApplyGain(x1, Pass.Gain[i]) + Dry * x1);
     Out[0][i] = y0;
     Out[1][i] = y1;
     OutLevel = FollowLevel(OutLevel, static_cast<double>(y0) + static_cast<double>(y1), k);

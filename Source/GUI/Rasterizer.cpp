@@ -48,11 +48,14 @@ void TCoverage::AddEdge(TPointF A, TPointF B) {
   }
   double DXDY = (B.X - A.X) / (B.Y - A.Y);
   double Y0 = std::max(A.Y, 0.0), Y1 = std::min(B.Y, double(FArea.Height));
-  double X = A.X + (Y0 - A.Y) * DXDY;
+  // The ends lie within 0..Width (AddClippedEdge); the walk is held there too,
+  // so that a rounding error never reaches a cell left of the row.
+  const double W = FArea.Width;
+  double X = std::clamp(A.X + (Y0 - A.Y) * DXDY, 0.0, W);
   for (int Row = static_cast<int>(std::floor(Y0)); Row < Y1; ++Row) {
     float* Line = FCells.data() + static_cast<std::size_t>(Row) * FStride;
     double DY = std::min(Row + 1.0, Y1) - std::max(double(Row), Y0);
-    double XNext = X + DXDY * DY;
+    double XNext = std::clamp(X + DXDY * DY, 0.0, W);
     double D = DY * Dir;
     double XL = std::min(X, XNext), XR = std::max(X, XNext);
     int L = static_cast<int>(std::floor(XL));

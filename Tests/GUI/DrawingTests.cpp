@@ -94,6 +94,17 @@ TEST(Shapes, CoverageMatchesTheGeometry) {
   EXPECT_FLOAT_EQ(CoverageAt(Pie, 12, 12), 0.0f);
 }
 
+// An edge that ends on the area's left side within the first row: the walk
+// along it must not step a rounding error left of the cells (the editor's
+// partial repaints produce such edges).
+TEST(Shapes, EdgeEndingOnTheLeftSideStaysInsideTheCells) {
+  TPath Sliver = TPath().AddPolygon(
+      {{0.0025677114433985482, -0.51622786465501314}, {0, 0.13860285954610921}, {6, 0.13860285954610921}, {6, -1}});
+  const TCoverage Coverage(Sliver, {0, 0, 8, 4});
+  EXPECT_NEAR(Coverage.At(2, 0), 0.1386f, 1e-4);
+  EXPECT_FLOAT_EQ(Coverage.At(2, 1), 0.0f);
+}
+
 TEST(Shapes, PixelAlignedRectanglesAreCrispAndClipped) {
   TPixelMap Map(6, 6, clBlack);
   TCanvas Canvas(Map);

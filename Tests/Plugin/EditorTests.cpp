@@ -2,12 +2,9 @@
 // of the test's own, the plug-in's editor opened in it through the dispatcher,
 // pixels read back and input driven through XTest.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
 #include "OmbrelValues.h"
+#include "../XvfbServer.h"
 
 // Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.
 #include <X11/Xlib.h>
@@ -53,34 +51,14 @@ struct TInstance {
 
 class EditorInX : public ::testing::Test {
  protected:
-  // Starts Xvfb on a display number it picks itself (-displayfd) and points DISPLAY at it.
   static void SetUpTestSuite() {
-    int Pipe[2];
-    if (pipe(Pipe) != 0) return;
-    ServerPid = fork();
-    if (ServerPid == 0) {
-      close(Pipe[0]);
-      const std::string Fd = std::to_string(Pipe[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(Pipe[1]);
-    char Number[16] = {};
-    const ssize_t N = ServerPid > 0 ? read(Pipe[0], Number, sizeof Number - 1) : 0;
-    close(Pipe[0]);
-    if (N > 0) {
-      DisplayName = ":" + std::string(Number, strcspn(Number, "\n"));
-      setenv("DISPLAY", DisplayName.c_str(), 1);
-    }
+    Server = new TXvfbServer;
+    if (!Server->DisplayName().empty()) setenv("DISPLAY", Server->DisplayName().c_str(), 1);
   }
-  static void TearDownTestSuite() {
-    if (ServerPid <= 0) return;
-    kill(ServerPid, SIGTERM);
-    waitpid(ServerPid, nullptr, 0);
-  }
+  static void TearDownTestSuite() { delete Server; }
 
   void SetUp() override {
-    if (DisplayName.empty() || !(Host = XOpenDisplay(DisplayName.c_str()))) GTEST_SKIP() << "Xvfb could not start";
+    if (Server->DisplayName().empty() || !(Host = XOpenDisplay(Server->DisplayName().c_str()))) GTEST_SKIP() << "Xvfb could not start";
     int Event, Error, Major, Minor;
     ASSERT_TRUE(XTestQueryExtension(Host, &Event, &Error, &Major, &Minor));
     ASSERT_TRUE(Open(A));
@@ -177,8 +155,7 @@ class EditorInX : public ::testing::Test {
     Button(1, false);
   }
 
-  static inline pid_t ServerPid = -1;
-  static inline std::string DisplayName;
+  static inline TXvfbServer* Server = nullptr;
   TFakeHost FakeHost;
   Display* Host = nullptr;
   TInstance A, B;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../XvfbServer.h"
 #include "TestFiles.h"
 
 namespace {
@@ -100,6 +101,47 @@ TEST(CommandLine, BenchReportsCostAndRealtimeFactor) {
   const TRun run = RunHost(scratch, "bench " + kZamCompX2 + " --seconds 0.1 --signal silence-after-loud --block 512");
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Out.find("ns/frame, realtime factor"), std::string::npos) << run.Out;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& Path) {
+  const std::string Bytes = Slurp(Path);
+  if (Bytes.size() < 24 || Bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto Word = [&](int At) {
+    int v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(Bytes[At + i]);
+    return v;
+  };
+  return {Word(16), Word(20)};
+}
+
+TEST(CommandLine, EditShowsTheEditorAndTakesItsScreenshot) {
+  const TXvfbServer Server;
+  if (Server.DisplayName().empty()) GTEST_SKIP() << "Xvfb could not start";
+  TScratch scratch;
+  const std::string shot = scratch.Path("editor.png");
+  const TRun run = RunHost(scratch, "edit " + std::string(OMBREL_PLUGIN) + " --screenshot " + shot + " --after 200",
+                           "DISPLAY=" + Server.DisplayName());
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("editor 338 x 310"), std::string::npos) << run.Out;
+  EXPECT_EQ(PngSize(shot), (std::pair<int, int>{338, 310}));
+}
+
+TEST(CommandLine, EditAnswersWhatItCannotShow) {
+  TScratch scratch;
+  const struct {
+    std::string Arguments, Environment, Message;
+    int Status;
+  } cases[] = {
+      {"edit " + std::string(OMBREL_PLUGIN), "DISPLAY=", "cannot open the X display", 1},
+      {"edit " + std::string(FAKE_GAIN), "DISPLAY=", "has no editor", 1},
+      {"edit --after soon", "", "--after expects a number", 2},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunHost(scratch, c.Arguments, c.Environment);
+    EXPECT_EQ(run.Status, c.Status) << c.Arguments;
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+  }
 }
 
 }  // namespace

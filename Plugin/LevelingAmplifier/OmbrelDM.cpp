@@ -40,7 +40,8 @@ void TOmbrelDataModule::VSTModuleOpen(TObject*) {
     std::lock_guard Guard(*FCriticalSection);
     FOmbrels = std::make_unique<TLevelingAmplifier>();
     FHighpass = std::make_unique<TButterworthHighPassFilter>(0);
-    FHighpass->SetSampleRate(SampleRate());
+    // A rate the host set before open passes the same test as a later change.
+    if (std::fabs(SampleRate()) > 0) FHighpass->SetSampleRate(SampleRate());
     FHighpass->SetOrder(1);
     FHighpass->SetFilterValues(5, 0);
     PublishGainReduction();

@@ -131,7 +131,10 @@ void TOmbrelDataModule::SetLevelFallOff_ms(double Value) {
   UpdateLevelFallOffFactor();
 }
 
+// The followers run at the rate the DSP objects run at: its magnitude, and only
+// a rate they took (a negative rate would make the factor grow the levels).
 void TOmbrelDataModule::UpdateLevelFallOffFactor() {
-  if (FLevelFallOff_ms != 0)
-    FLevelFallOffFactor = std::exp(-kLn2 / (FLevelFallOff_ms * 0.001 * static_cast<double>(SampleRate())));
+  const double Rate = std::fabs(static_cast<double>(SampleRate()));
+  if (FLevelFallOff_ms != 0 && Rate > 0)
+    FLevelFallOffFactor = std::exp(-kLn2 / (FLevelFallOff_ms * 0.001 * Rate));
 }

@@ -105,8 +105,12 @@ float TCustomVstParameterProperty::Parameter2VSTParameter(float Value) const {
   return ClampUnit(static_cast<float>(ShapeToNormalised(n)));
 }
 
+// Without smoothing the value passes as it is: a state that once took a NaN
+// must not turn every later value into NaN through 0 * NaN.
 float TCustomVstParameterProperty::Smooth(float Value) {
-  const float y = static_cast<float>(Value + static_cast<double>(FSmoothingFactor) * (FSmoothStates[0] - Value));
+  const float y = FSmoothingFactor == 0.0f
+                      ? Value
+                      : static_cast<float>(Value + static_cast<double>(FSmoothingFactor) * (FSmoothStates[0] - Value));
   FSmoothStates[0] = y;
   return y;
 }

@@ -15,8 +15,10 @@ TVstIntPtr TVSTModuleWithMidi::HostCallProcessEvents(TVstInt32, TVstIntPtr, void
   auto* Events = static_cast<TVstEvents*>(Ptr);
   if (!Events) return 1;
   if (OnProcessEvents) OnProcessEvents(this, Events);
+  // The host's list holds NumEvents slots where the record declares two: read them through a pointer.
+  TVstEvent* const* Slots = Events->Events;
   for (TVstInt32 i = 0; i < Events->NumEvents; ++i) {
-    const TVstEvent* Event = Events->Events[i];
+    const TVstEvent* Event = Slots[i];
     if (!Event) continue;  // a hole in the host's list carries nothing to dispatch
     switch (Event->EventType) {
       case etMidi: ProcessMidiEvent(*reinterpret_cast<const TVstMidiEvent*>(Event)); break;

@@ -56,6 +56,7 @@ class TForm : public TControl, public TNativeWindowClient {
   void NativeMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) override;
   void NativeMouseWheel(TShiftState Shift, int Notches, TPoint P) override;
   void NativeKeyDown(int Key, TShiftState Shift) override;
+  void NativeIdle() override { Idle(); }
 
  protected:
   void Paint(TCanvas& Canvas) override;

@@ -4,14 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace {
-bool IsWebAddress(const std::string& Url) {
-  if (Url.rfind("http://", 0) != 0 && Url.rfind("https://", 0) != 0) return false;
-  for (unsigned char C : Url)
-    if (C <= 0x20 || C == 0x7F) return false;
-  return true;
-}
-}  // namespace
+#include "GUI/WebAddress.h"
 
 bool OpenUrl(const std::string& Url, const std::string& Opener) {
   if (!IsWebAddress(Url)) return false;

@@ -3,8 +3,14 @@
 
 #include <string>
 
+// Only http and https addresses without spaces or control characters are
+// opened (WebAddress.h); the answer is whether the opener was started.
+#if defined(_WIN32)
+// Hands Url to the shell's "open" verb, which starts the user's browser.
+bool OpenUrl(const std::string& Url);
+#else
 // Starts Opener (found on PATH) with Url as its only argument, detached, with no
-// shell in between, so nothing in the address is ever interpreted. Only
-// http and https addresses without spaces or control characters are opened;
-// answers whether the opener was started (its own result is not waited for).
+// shell in between, so nothing in the address is ever interpreted (its own
+// result is not waited for).
 bool OpenUrl(const std::string& Url, const std::string& Opener = "xdg-open");
+#endif

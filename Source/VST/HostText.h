@@ -1,5 +1,6 @@
 // Texts crossing to and from the host. The module keeps its texts as UTF-8;
-// the host speaks the system's 8-bit code page, which on Linux is UTF-8 too.
+// the host speaks the system's 8-bit code page: Windows-1252 on Windows (the
+// micro sign is the single byte 0xB5), UTF-8 on Linux.
 // Every copy into a host buffer goes through CopyToHost with the buffer's
 // capacity in bytes, terminating zero included, and never writes past it.
 #pragma once
@@ -37,8 +38,14 @@ inline constexpr size_t kHostParameterTextReadLimit = 256;  // effString2Paramet
 // Capacity - 1 characters, always zero-terminated (Capacity must be > 0).
 void CopyToHost(void* Buffer, const std::string& Text, size_t Capacity);
 
-// Reads a zero-terminated host text of at most MaxLength bytes.
+// Reads a zero-terminated host text of at most MaxLength bytes, converted to UTF-8.
 std::string TextFromHost(const char* Text, size_t MaxLength);
+
+// The conversions themselves (the identity where the host speaks UTF-8). A
+// character the host's code page lacks becomes '?', and so does a byte that
+// is not part of valid UTF-8.
+std::string ToHostCodePage(const std::string& Utf8);
+std::string FromHostCodePage(const std::string& HostText);
 
 // Cuts a UTF-8 text to at most MaxLength bytes without splitting a character.
 std::string TruncateText(const std::string& Text, size_t MaxLength);

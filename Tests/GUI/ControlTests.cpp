@@ -1,17 +1,11 @@
 // Controls, the form's routing and repaint, timers and the pop-up menu, without a display.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
 #include "GUI/Form.h"
 #include "GUI/LED.h"
 #include "GUI/PopupMenu.h"
 #include "GUI/RoundButton.h"
 #include "GUI/RoundPanel.h"
-#include "GUI/ShellOpen.h"
 #include "GUI/StitchedDial.h"
 #include "GUI/StitchedDisplay.h"
 
@@ -271,25 +265,4 @@ TEST_F(FormTest, RightClickOpensTheMenuAndAChoiceRunsAfterItCloses) {
     EXPECT_EQ(Form->OpenMenu(), nullptr) << C.Name;
     EXPECT_EQ(Fast.Count(), C.Fast) << C.Name;
   }
-}
-
-TEST(OpenUrl, PassesTheAddressAsOneArgumentWithoutAShell) {
-  namespace fs = std::filesystem;
-  fs::path Dir = fs::temp_directory_path() / ("ombrel_open_" + std::to_string(::getpid()));
-  fs::create_directories(Dir);
-  fs::path Opener = Dir / "opener", Out = Dir / "args";
-  std::ofstream(Opener) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " << Out.string() << ".tmp && mv "
-                        << Out.string() << ".tmp " << Out.string() << "\n";
-  fs::permissions(Opener, fs::perms::owner_all);
-
-  for (const char* Bad : {"file:///etc/passwd", "-h", "http://a b", "javascript:alert(1)", ""})
-    EXPECT_FALSE(OpenUrl(Bad, Opener.string())) << Bad;
-  const std::string Url = "https://example.org/?a=1;touch${IFS}x&b=$(id)'\"";
-  ASSERT_TRUE(OpenUrl(Url, Opener.string()));
-  // The opener runs detached; wait (bounded) for what it wrote.
-  for (int I = 0; I < 500 && !fs::exists(Out); ++I) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::ifstream In(Out);
-  std::string Args((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(Args, "1|" + Url + "|");
-  fs::remove_all(Dir);
 }

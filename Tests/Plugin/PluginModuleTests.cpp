@@ -4,6 +4,7 @@
 
 #include "DSP/FloatFormat.h"
 #include "PluginFixture.h"
+#include "VST/HostText.h"
 
 namespace {
 
@@ -50,9 +51,10 @@ struct TTextCase {
 
 TEST_F(PluginModule, DisplaysAndLabels) {
   FormatSettings().DecimalSeparator = '.';
+  const std::string Micro = ToHostCodePage("\xC2\xB5s");  // "µs" as the host's code page spells it
   const TTextCase Cases[] = {
       {kParamOnOff, 0.49f, "On", ""},           {kParamOnOff, 0.5f, "Off", ""},
-      {kParamAttack, 0.5f, "500.0", "\xC2\xB5s"}, {kParamAttack, 0.2f, "200.0", "\xC2\xB5s"},
+      {kParamAttack, 0.5f, "500.0", Micro.c_str()}, {kParamAttack, 0.2f, "200.0", Micro.c_str()},
       {kParamAttack, 1, "1.0", "ms"},           {kParamAttack, 20, "20.0", "ms"},
       {kParamAttack, 12.34f, "12.3", "ms"},     {kParamVUMeterDisplay, 0, "Input", ""},
       {kParamVUMeterDisplay, 1, "Gain Reduction", ""}, {kParamVUMeterDisplay, 2, "Output", ""},

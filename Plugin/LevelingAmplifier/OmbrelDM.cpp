@@ -40,8 +40,11 @@ void TOmbrelDataModule::VSTModuleOpen(TObject*) {
     std::lock_guard Guard(*FCriticalSection);
     FOmbrels = std::make_unique<TLevelingAmplifier>();
     FHighpass = std::make_unique<TButterworthHighPassFilter>(0);
-    // A rate the host set before open passes the same test as a later change.
-    if (std::fabs(SampleRate()) > 0) FHighpass->SetSampleRate(SampleRate());
+    // A rate the host set before open reaches both DSP objects, under the same test as a later change.
+    if (std::fabs(SampleRate()) > 0) {
+      FOmbrels->SetSampleRate(SampleRate());
+      FHighpass->SetSampleRate(SampleRate());
+    }
     FHighpass->SetOrder(1);
     FHighpass->SetFilterValues(5, 0);
     PublishGainReduction();

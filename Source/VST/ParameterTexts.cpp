@@ -1,6 +1,7 @@
 // Parameter texts for the host (names, labels, display strings), text typed
 // by the user, the automation and description queries, and the vendor
 // extension of hosts that ask for display texts of arbitrary values.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -74,7 +75,9 @@ bool TVSTModuleWithPrograms::StringToParameter(int Index, const std::string& Tex
   if (Parameter.UseDefaultString2ParameterHandler())
     Value = ParseParameterText(Text, Parameter.Units(), FormatSettings().DecimalSeparator).value_or(Value);
   if (Parameter.OnStringToParameter) Parameter.OnStringToParameter(this, Index, Text, Value);
-  SetParameter(Index, Value);
+  // Typed text can name any number; the parameter only takes its own range.
+  const float Low = std::min(Parameter.Min(), Parameter.Max()), High = std::max(Parameter.Min(), Parameter.Max());
+  SetParameter(Index, std::min(std::max(Value, Low), High));
   return Result;
 }
 

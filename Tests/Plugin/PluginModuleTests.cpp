@@ -131,6 +131,18 @@ TEST_F(PluginModule, SampleRateZeroChangesNothing) {
   EXPECT_EQ(Module().Amplifier()->SampleRate(), 96000);
 }
 
+TEST(PluginLifecycle, ARateSetBeforeOpenReachesBothDspObjects) {
+  TFakeHost Host;
+  TVSTEffect* Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
+  ASSERT_NE(Effect, nullptr);
+  auto& Module = *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User));
+  Effect->Dispatcher(Effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+  Effect->Dispatcher(Effect, effOpen, 0, 0, nullptr, 0);
+  EXPECT_EQ(Module.Amplifier()->SampleRate(), 48000);
+  EXPECT_EQ(Module.Highpass()->SampleRate(), 48000);
+  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 1);
+}
+
 TEST(PluginLifecycle, ParameterChangesOutsideOpenAndCloseOnlyStore) {
   TFakeHost Host;
   TVSTEffect* Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);

@@ -142,6 +142,18 @@ TEST_F(ParameterTextTests, String2ParameterConvertsThenAlwaysSetsTheParameter) {
   }
 }
 
+// Typed text may name any number; the stored value stays inside the range.
+TEST_F(ParameterTextTests, String2ParameterKeepsTypedValuesInTheRange) {
+  Module().Programs().Add();
+  Attack().SetUseDefaultString2ParameterHandler(true);
+  const std::pair<const char*, float> Cases[] = {{"-50", 0.2f}, {"150 ms", 20.0f}, {"0.1", 0.2f}, {"7", 7.0f}};
+  for (auto [Typed, Stored] : Cases) {
+    std::string Text = Typed;
+    EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, Text.data()), 1);
+    EXPECT_EQ(Module().GetParameter(0), Stored) << Typed;
+  }
+}
+
 TEST_F(ParameterTextTests, ParameterPropertiesFillTheRecordFieldByField) {
   AddParameter(0, 1);
   TCustomVstParameterProperty& p = AddParameter(-24, 24);

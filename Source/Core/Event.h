@@ -2,6 +2,7 @@
 // tell the same code bound again; unbound events are skipped by their callers.
 #pragma once
 
+#include <atomic>
 #include <utility>
 
 template <typename Signature>
@@ -26,6 +27,9 @@ class TEvent<R(Args...)> {
   bool SameCode(const TEvent& Other) const { return FCode == Other.FCode; }
   bool operator==(const TEvent& Other) const = default;
   void* Object() const { return FObject; }
+  TThunk Code() const { return FCode; }
+  // The event made of an object and a code read apart (TSharedEvent).
+  static TEvent FromParts(void* Object, TThunk Code) { return TEvent(Object, Code); }
 
  private:
   TEvent(void* Object, TThunk Code) : FObject(Object), FCode(Code) {}
@@ -37,6 +41,33 @@ class TEvent<R(Args...)> {
 
   void* FObject = nullptr;
   TThunk FCode = nullptr;
+};
+
+// An event that one thread rebinds while another calls it (the process events
+// that a parameter handler swaps under the audio thread). Object and code are
+// two pointer-sized words stored and read apart, each atomically: a call runs
+// the old or the new code, and costs what plain loads cost.
+template <typename Signature>
+class TSharedEvent;
+
+template <typename R, typename... Args>
+class TSharedEvent<R(Args...)> {
+ public:
+  using TPlain = TEvent<R(Args...)>;
+
+  TSharedEvent& operator=(const TPlain& Value) {
+    FObject.store(Value.Object(), std::memory_order_relaxed);
+    FCode.store(Value.Code(), std::memory_order_relaxed);
+    return *this;
+  }
+  // Read once, then tested and called: the event cannot change in between.
+  TPlain Load() const {
+    return TPlain::FromParts(FObject.load(std::memory_order_relaxed), FCode.load(std::memory_order_relaxed));
+  }
+
+ private:
+  std::atomic<void*> FObject{nullptr};
+  std::atomic<typename TPlain::TThunk> FCode{nullptr};
 };
 
 class TObject;

@@ -391,25 +391,26 @@ void TCustomVSTModule::ReserveProcessBuffers() { FAccumulateScratch.Reserve(numO
 // Process calls
 
 void TCustomVSTModule::HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
-  if (FOnProcess32ReplacingEx) FOnProcess32ReplacingEx(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
+  if (const auto Event = FOnProcess32ReplacingEx.Load()) Event(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
 }
 
 void TCustomVSTModule::HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) {
-  if (FOnProcess64ReplacingEx) FOnProcess64ReplacingEx(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
+  if (const auto Event = FOnProcess64ReplacingEx.Load()) Event(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
 }
 
 // Without an accumulating event the replacing event renders into zeroed scratch,
 // which is then added to what the host left in the outputs.
 void TCustomVSTModule::HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
   const auto Frames = static_cast<std::uint32_t>(SampleFrames);
-  if (FOnProcessEx) {
-    FOnProcessEx(Inputs, Outputs, Frames);
+  if (const auto Accumulating = FOnProcessEx.Load()) {
+    Accumulating(Inputs, Outputs, Frames);
     return;
   }
-  if (!FOnProcess32ReplacingEx) return;
+  const auto Replacing = FOnProcess32ReplacingEx.Load();
+  if (!Replacing) return;
   const TVstInt32 Channels = numOutputs();
   float* const* Scratch = FAccumulateScratch.Zeroed(Channels, Frames);
-  FOnProcess32ReplacingEx(Inputs, Scratch, Frames);
+  Replacing(Inputs, Scratch, Frames);
   for (TVstInt32 c = 0; c < Channels; ++c)
     for (std::uint32_t k = 0; k < Frames; ++k)
       Outputs[c][k] = static_cast<float>(static_cast<double>(Outputs[c][k]) + static_cast<double>(Scratch[c][k]));

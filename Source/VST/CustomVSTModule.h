@@ -218,8 +218,9 @@ class TCustomVSTModule : public TBasicVSTModule {
   std::size_t ReservedFrames() const;
 
   // The events the host process calls reach; the processing layer derives them from its mode.
-  TProcessAudio32Event FOnProcessEx, FOnProcess32ReplacingEx;
-  TProcessAudio64Event FOnProcess64ReplacingEx;
+  // Rebound while the host's audio thread may be calling them ("On/Off").
+  TSharedEvent<void(const float* const*, float* const*, std::uint32_t)> FOnProcessEx, FOnProcess32ReplacingEx;
+  TSharedEvent<void(const double* const*, double* const*, std::uint32_t)> FOnProcess64ReplacingEx;
 
  private:
   void UpdateVersionNumber();

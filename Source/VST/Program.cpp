@@ -1,5 +1,7 @@
 #include "VST/Program.h"
 
+#include <atomic>
+
 #include "VST/HostText.h"
 #include "VST/VSTError.h"
 #include "VST/VSTModuleWithPrograms.h"
@@ -22,12 +24,17 @@ bool TCustomVstProgram::HoldsIndex(int AIndex) const {
   return AIndex >= 0 && AIndex < FVSTModule.numParams() && AIndex < ParameterCount();
 }
 
+// The host may set a value on its audio thread while the editor reads it on
+// its own: each value is one atomic word (the array itself only changes size
+// while the module is configured).
 float TCustomVstProgram::GetParameter(int AIndex) const {
-  return HoldsIndex(AIndex) ? FParameter[static_cast<size_t>(AIndex)] : 0.0f;
+  if (!HoldsIndex(AIndex)) return 0.0f;
+  return std::atomic_ref(const_cast<float&>(FParameter[static_cast<size_t>(AIndex)])).load(std::memory_order_relaxed);
 }
 
 void TCustomVstProgram::SetParameter(int AIndex, float AValue) {
-  if (!FVSTModule.ChunkMode() && HoldsIndex(AIndex)) FParameter[static_cast<size_t>(AIndex)] = AValue;
+  if (!FVSTModule.ChunkMode() && HoldsIndex(AIndex))
+    std::atomic_ref(FParameter[static_cast<size_t>(AIndex)]).store(AValue, std::memory_order_relaxed);
 }
 
 void TCustomVstProgram::SetParameters(std::span<const float> Values) {

@@ -1,0 +1,50 @@
+// A private Xvfb for the reliability tests: started on a display number it
+// picks itself (-displayfd), stopped (or killed outright, to play a server
+// that died under the editor) by the test that owns it.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+class TPrivateXServer {
+ public:
+  TPrivateXServer() {
+    int Pipe[2];
+    if (pipe(Pipe) != 0) return;
+    FPid = fork();
+    if (FPid == 0) {
+      close(Pipe[0]);
+      const std::string Fd = std::to_string(Pipe[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             nullptr);
+      _exit(127);
+    }
+    close(Pipe[1]);
+    // Xvfb writes the number and the newline apart, and dies if the pipe is
+    // gone before the newline: read up to it.
+    std::string Number;
+    char C = 0;
+    while (FPid > 0 && read(Pipe[0], &C, 1) == 1 && C != '\n') Number += C;
+    close(Pipe[0]);
+    if (!Number.empty() && C == '\n') FName = ":" + Number;
+  }
+  ~TPrivateXServer() { Stop(SIGTERM); }
+  TPrivateXServer(const TPrivateXServer&) = delete;
+  TPrivateXServer& operator=(const TPrivateXServer&) = delete;
+
+  // Empty when the server could not start.
+  const std::string& Name() const { return FName; }
+  void Stop(int Signal) {
+    if (FPid <= 0) return;
+    kill(FPid, Signal);
+    waitpid(FPid, nullptr, 0);
+    FPid = -1;
+  }
+
+ private:
+  pid_t FPid = -1;
+  std::string FName;
+};

@@ -19,6 +19,12 @@ class TX11Display {
   TX11Display& operator=(const TX11Display&) = delete;
 
   Display* Handle() const { return FDisplay; }
+  // False once the server has gone (it hung up, or Xlib met an I/O error on
+  // the connection). From then on every request on the connection is dropped
+  // without I/O, and closing it only frees memory: an editor freed after its
+  // X server died (a host that never closed it, at unload) neither ends the
+  // host's process nor writes to a dead socket.
+  static bool Alive(Display* D);
   void Register(Window Id, TX11Window* Target) { FWindows[Id] = Target; }
   void Unregister(Window Id) { FWindows.erase(Id); }
   // Delivers every event already queued or waiting at the server.

@@ -1,12 +1,12 @@
 // A private X server for tests: Xvfb on a display number it picks itself
-// (-displayfd), stopped with the object.
+// (-displayfd), stopped with the object or, to play a server that died under
+// the editor, killed outright by the test that owns it.
 #pragma once
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
 
 class TXvfbServer {
@@ -18,25 +18,32 @@ class TXvfbServer {
     if (FPid == 0) {
       close(Pipe[0]);
       const std::string Fd = std::to_string(Pipe[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset", nullptr);
       _exit(127);
     }
     close(Pipe[1]);
-    char Number[16] = {};
-    const ssize_t N = FPid > 0 ? read(Pipe[0], Number, sizeof Number - 1) : 0;
+    // Xvfb writes the number and the newline apart, and dies if the pipe is
+    // gone before the newline: read up to it.
+    std::string Number;
+    char C = 0;
+    while (FPid > 0 && read(Pipe[0], &C, 1) == 1 && C != '\n') Number += C;
     close(Pipe[0]);
-    if (N > 0) FDisplayName = ":" + std::string(Number, strcspn(Number, "\n"));
+    if (!Number.empty() && C == '\n') FDisplayName = ":" + Number;
   }
-  ~TXvfbServer() {
-    if (FPid <= 0) return;
-    kill(FPid, SIGTERM);
-    waitpid(FPid, nullptr, 0);
-  }
+  ~TXvfbServer() { Stop(SIGTERM); }
   TXvfbServer(const TXvfbServer&) = delete;
   TXvfbServer& operator=(const TXvfbServer&) = delete;
 
   // Empty when the server did not start.
   const std::string& DisplayName() const { return FDisplayName; }
+
+  void Stop(int Signal) {
+    if (FPid <= 0) return;
+    kill(FPid, Signal);
+    waitpid(FPid, nullptr, 0);
+    FPid = -1;
+  }
 
  private:
   pid_t FPid = -1;

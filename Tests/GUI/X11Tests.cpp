@@ -2,9 +2,6 @@
 // of the test's own, the form embedded in it, pixels read back and input
 // driven through XTest.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -13,6 +10,7 @@
 #include "GUI/PopupMenu.h"
 #include "GUI/RoundButton.h"
 #include "GUI/StitchedDial.h"
+#include "../XvfbServer.h"
 
 // Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.
 #include <X11/Xlib.h>
@@ -30,31 +28,15 @@ struct TRecorder : TObject {
 
 class X11Test : public ::testing::Test {
  protected:
-  // Starts Xvfb on a display number it picks itself (-displayfd) and points DISPLAY at it.
+  // A private Xvfb for the suite, with DISPLAY pointing at it.
   static void SetUpTestSuite() {
-    int Pipe[2];
-    if (pipe(Pipe) != 0) return;
-    ServerPid = fork();
-    if (ServerPid == 0) {
-      close(Pipe[0]);
-      std::string Fd = std::to_string(Pipe[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset", nullptr);
-      _exit(127);
-    }
-    close(Pipe[1]);
-    char Number[16] = {};
-    ssize_t N = ServerPid > 0 ? read(Pipe[0], Number, sizeof Number - 1) : 0;
-    close(Pipe[0]);
-    if (N > 0) {
-      DisplayName = ":" + std::string(Number, strcspn(Number, "\n"));
-      setenv("DISPLAY", DisplayName.c_str(), 1);
-    }
+    Server = new TXvfbServer;
+    DisplayName = Server->DisplayName();
+    if (!DisplayName.empty()) setenv("DISPLAY", DisplayName.c_str(), 1);
   }
   static void TearDownTestSuite() {
-    if (ServerPid > 0) {
-      kill(ServerPid, SIGTERM);
-      waitpid(ServerPid, nullptr, 0);
-    }
+    delete Server;
+    Server = nullptr;
   }
 
   void SetUp() override {
@@ -102,7 +84,7 @@ class X11Test : public ::testing::Test {
   void Button(unsigned Number, bool Press) { XTestFakeButtonEvent(Host, Number, Press, CurrentTime); }
   void Key(KeySym Sym, bool Press) { XTestFakeKeyEvent(Host, XKeysymToKeycode(Host, Sym), Press, CurrentTime); }
 
-  static inline pid_t ServerPid = -1;
+  static inline TXvfbServer* Server = nullptr;
   static inline std::string DisplayName;
   Display* Host = nullptr;
   Window Parent = 0;

@@ -25,7 +25,7 @@
 #include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
 #include "OmbrelValues.h"
-#include "PrivateXServer.h"
+#include "../XvfbServer.h"
 #include "VST/VSTModule.h"
 
 // Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.
@@ -69,9 +69,9 @@ double StressSeconds() {
 class ConcurrencyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (Server.Name().empty() || !(HostDisplay = XOpenDisplay(Server.Name().c_str())))
+    if (Server.DisplayName().empty() || !(HostDisplay = XOpenDisplay(Server.DisplayName().c_str())))
       GTEST_SKIP() << "Xvfb could not start";
-    setenv("DISPLAY", Server.Name().c_str(), 1);
+    setenv("DISPLAY", Server.DisplayName().c_str(), 1);
     Parent = XCreateSimpleWindow(HostDisplay, DefaultRootWindow(HostDisplay), 0, 0, 360, 330, 0, 0, 0);
     XMapWindow(HostDisplay, Parent);
     XSync(HostDisplay, False);
@@ -177,7 +177,7 @@ class ConcurrencyTest : public ::testing::Test {
     }
   }
 
-  TPrivateXServer Server;
+  TXvfbServer Server;
   Display* HostDisplay = nullptr;
   Window Parent = 0;
   TVSTEffect* Effect = nullptr;

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "PrivateXServer.h"
+#include "../XvfbServer.h"
 #include "VST/VSTEffect.h"
 
 // Xlib's headers come last: their macros (None, Bool, ExitStatus) would clash with the others.
@@ -138,9 +138,9 @@ class EditorLifetime : public Lifetime {
  protected:
   void SetUp() override {
     Lifetime::SetUp();
-    if (Server.Name().empty() || !(Host = XOpenDisplay(Server.Name().c_str())))
+    if (Server.DisplayName().empty() || !(Host = XOpenDisplay(Server.DisplayName().c_str())))
       GTEST_SKIP() << "Xvfb could not start";
-    setenv("DISPLAY", Server.Name().c_str(), 1);
+    setenv("DISPLAY", Server.DisplayName().c_str(), 1);
   }
   void TearDown() override {
     for (Window W : Parents) XDestroyWindow(Host, W);
@@ -173,7 +173,7 @@ class EditorLifetime : public Lifetime {
     }
   }
 
-  TPrivateXServer Server;
+  TXvfbServer Server;
   Display* Host = nullptr;
   std::vector<Window> Parents;
 };
@@ -350,11 +350,11 @@ void ExpectCleanExit(const char* Role) {
 
 // The child finds the X server that the parent keeps running past its exit in DISPLAY.
 void ExpectCleanExitWithServer(const char* Role) {
-  TPrivateXServer Server;
-  Display* Probe = Server.Name().empty() ? nullptr : XOpenDisplay(Server.Name().c_str());
+  TXvfbServer Server;
+  Display* Probe = Server.DisplayName().empty() ? nullptr : XOpenDisplay(Server.DisplayName().c_str());
   if (!Probe) GTEST_SKIP() << "Xvfb could not start";
   XCloseDisplay(Probe);
-  setenv("DISPLAY", Server.Name().c_str(), 1);
+  setenv("DISPLAY", Server.DisplayName().c_str(), 1);
   ExpectCleanExit(Role);
 }
 
@@ -377,11 +377,11 @@ TEST(NeverClosedChild, LeavesItsInstanceOpen) {
   if (std::strcmp(Role, "instance") == 0) return;
 
   const bool ServerDies = std::strcmp(Role, "server-died") == 0;
-  std::unique_ptr<TPrivateXServer> Server;
+  std::unique_ptr<TXvfbServer> Server;
   if (ServerDies) {
-    Server = std::make_unique<TPrivateXServer>();
-    ASSERT_FALSE(Server->Name().empty());
-    setenv("DISPLAY", Server->Name().c_str(), 1);
+    Server = std::make_unique<TXvfbServer>();
+    ASSERT_FALSE(Server->DisplayName().empty());
+    setenv("DISPLAY", Server->DisplayName().c_str(), 1);
   }
   static Display* Host;  // a host's connection stays open until its process ends
   Host = XOpenDisplay(nullptr);

@@ -6,9 +6,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "Core/Errors.h"
+#include "Core/OwnedCollection.h"
 
 class TVSTModuleWithPrograms;
 
@@ -16,36 +15,27 @@ template <typename TItem>
 class TModuleCollection {
  public:
   explicit TModuleCollection(TVSTModuleWithPrograms& Module) : FModule(Module) {}
-  virtual ~TModuleCollection() {
-    while (!FItems.empty()) FItems.erase(FItems.begin());
-  }
+  virtual ~TModuleCollection() = default;
   TModuleCollection(const TModuleCollection&) = delete;
   TModuleCollection& operator=(const TModuleCollection&) = delete;
 
   TVSTModuleWithPrograms& VSTModule() const { return FModule; }
-  int Count() const { return static_cast<int>(FItems.size()); }
-  bool ValidIndex(int Index) const { return Index >= 0 && Index < Count(); }
-
+  int Count() const { return FItems.Count(); }
+  bool ValidIndex(int Index) const { return FItems.ValidIndex(Index); }
   // Raises "Index out of bounds (%d)" for an index outside the collection.
-  TItem& Items(int Index) const {
-    if (!ValidIndex(Index)) throw IndexOutOfBounds(Index);
-    return *FItems[static_cast<size_t>(Index)];
-  }
+  TItem& Items(int Index) const { return FItems.Items(Index); }
   // Writing an item assigns Value to it.
   void SetItems(int Index, const TItem& Value) { Items(Index).Assign(Value); }
 
   TItem& Add() { return Insert(Count()); }
   TItem& Insert(int Index) {
     if (Index < 0 || Index > Count()) throw IndexOutOfBounds(Index);
-    auto Item = std::make_unique<TItem>(FModule, Index);
-    TItem& Added = *Item;
-    FItems.insert(FItems.begin() + Index, std::move(Item));
+    TItem& Added = FItems.Insert(Index, std::make_unique<TItem>(FModule, Index));
     ItemAdded(Added);
     return Added;
   }
   virtual void Delete(int Index) {
-    Items(Index);
-    FItems.erase(FItems.begin() + Index);
+    FItems.Delete(Index);
     ItemRemoved();
   }
 
@@ -62,5 +52,5 @@ class TModuleCollection {
 
  private:
   TVSTModuleWithPrograms& FModule;
-  std::vector<std::unique_ptr<TItem>> FItems;
+  TOwnedCollection<TItem> FItems;
 };

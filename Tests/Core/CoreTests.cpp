@@ -43,9 +43,14 @@ TEST(Component, AComponentFreedEarlyLeavesItsOwner) {
   EXPECT_EQ(Root.ComponentCount(), 0);
 }
 
-TEST(OwnedCollection, RefusesIndicesOutOfBounds) {
+TEST(OwnedCollection, InsertsAtAnIndexAndRefusesIndicesOutOfBounds) {
   TOwnedCollection<int> Items;
-  Items.Emplace(7);
+  Items.Add(std::make_unique<int>(7));
+  Items.Insert(0, std::make_unique<int>(5));
+  EXPECT_EQ(Items[0], 5);
+  EXPECT_EQ(Items[1], 7);
+  EXPECT_THROW(Items.Insert(3, std::make_unique<int>(9)), EListError);
+  Items.Delete(0);
   EXPECT_EQ(Items[0], 7);
   for (int Bad : {-1, 1}) {
     try {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "HostError.h"
+#include "LevelTrace.h"
 #include "Render.h"
 #include "TestFiles.h"
 
@@ -46,7 +47,8 @@ TEST(Render, CompressesTheLoudHalfThroughAPeerAndKeepsTheFilesShape) {
     EXPECT_LT(Peak(out, c, half / 2, half), 0.5 * Peak(in, c, half / 2, half)) << "channel " << c;
     EXPECT_GT(Peak(out, c, half / 2, half), 0.01);
   }
-  EXPECT_GT(summary.LargestGainReduction_dB, 6.0);
+  EXPECT_LT(summary.LowestGain_dB, -6.0);
+  EXPECT_GT(summary.HighestGain_dB, -1.0);
 
   std::ifstream csv(scratch.Path("levels.csv"));
   std::string header;
@@ -137,6 +139,26 @@ TEST(Render, LeavesNoOutputWhenItFails) {
     EXPECT_THROW(Render(options), EHostError);
     const std::vector<std::string> left = scratch.Names();
     EXPECT_EQ(left, c.Channels ? std::vector<std::string>{c.Input} : std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Through silence the gain holds its last value instead of dropping to 0 dB.
+TEST(LevelTrace, GainHoldsThroughSilence) {
+  TLevelTrace Trace(1000, 1);  // 10-frame windows
+  const double Loud = 0.5, Half = 0.25, Silent = 0.0;
+  for (int i = 0; i < 10; ++i) Trace.Add(&Loud, &Half);
+  for (int i = 0; i < 20; ++i) Trace.Add(&Silent, &Silent);
+  const std::vector<TLevelPoint> Points = Trace.Points();
+  ASSERT_EQ(Points.size(), 3u);
+  EXPECT_NEAR(Points[0].Gain_dB, -6.02, 0.01);
+  EXPECT_TRUE(Points[0].Audible);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_FALSE(Points[i].Audible);
+    EXPECT_EQ(Points[i].Gain_dB, Points[0].Gain_dB);
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kWindow_s = 0.010;
 constexpr double kFloor_dB = -120.0;
-constexpr double kSilence_dB = -90.0;  // below this input level gain reduction means nothing
+constexpr double kSilence_dB = -90.0;  // below this input level the gain means nothing
 
 double Level_dB(const std::vector<double>& Squares, int Frames) {
   const double loudest = *std::max_element(Squares.begin(), Squares.end());
@@ -40,7 +40,9 @@ void TLevelTrace::Add(const double* Input, const double* Output) {
 TLevelPoint TLevelTrace::WindowPoint() const {
   const double input = Level_dB(FInputSquares, FFrames), output = Level_dB(FOutputSquares, FFrames);
   const double time = static_cast<double>(FPoints.size()) * FWindowFrames / FSampleRate;
-  return {time, input, output, input > kSilence_dB ? output - input : 0.0};
+  const bool audible = input > kSilence_dB;
+  const double held = FPoints.empty() ? 0.0 : FPoints.back().Gain_dB;
+  return {time, input, output, audible ? output - input : held, audible};
 }
 
 std::vector<TLevelPoint> TLevelTrace::Points() const {

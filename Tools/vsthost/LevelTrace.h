@@ -1,6 +1,6 @@
-// Input level, output level and gain reduction over time, one point per
-// 10 ms window: the RMS of the loudest channel, in dB. Gain reduction is the
-// output level less the input level, counted only where there is input.
+// Input level, output level and gain over time, one point per 10 ms window:
+// the RMS of the loudest channel, in dB. The gain is the output level less the
+// input level where there is input; through silence it holds its last value.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@
 
 struct TLevelPoint {
   double Time_s, Input_dB, Output_dB, Gain_dB;
+  bool Audible;  // the input was loud enough for the gain to mean something
 };
 
 class TLevelTrace {

@@ -48,10 +48,14 @@ void ProcessBlock(TBlockProcessor& Processor, int MainChannels, int Channels, in
 
 void Summarise(const std::vector<TLevelPoint>& Points, TRenderSummary& Summary) {
   Summary.LoudestInput_dB = Summary.LoudestOutput_dB = -120.0;
+  bool First = true;
   for (const TLevelPoint& p : Points) {
     Summary.LoudestInput_dB = std::max(Summary.LoudestInput_dB, p.Input_dB);
     Summary.LoudestOutput_dB = std::max(Summary.LoudestOutput_dB, p.Output_dB);
-    Summary.LargestGainReduction_dB = std::max(Summary.LargestGainReduction_dB, -p.Gain_dB);
+    if (!p.Audible) continue;
+    Summary.LowestGain_dB = First ? p.Gain_dB : std::min(Summary.LowestGain_dB, p.Gain_dB);
+    Summary.HighestGain_dB = First ? p.Gain_dB : std::max(Summary.HighestGain_dB, p.Gain_dB);
+    First = false;
   }
 }
 

@@ -25,7 +25,8 @@ struct TRenderSummary {
   std::string EffectName;
   std::int64_t Frames = 0;
   int SampleRate = 0, Channels = 0;
-  double LoudestInput_dB = 0, LoudestOutput_dB = 0, LargestGainReduction_dB = 0;
+  double LoudestInput_dB = 0, LoudestOutput_dB = 0;
+  double LowestGain_dB = 0, HighestGain_dB = 0;  // over the windows with input
 };
 
 // Writes the output (and the plot and CSV when asked) only when all of it

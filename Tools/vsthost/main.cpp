@@ -21,8 +21,8 @@ struct TRunner {
     const TRenderSummary s = Render(Options);
     std::printf("%s: %lld frames, %d Hz, %d channel(s) -> %s\n", s.EffectName.c_str(),
                 static_cast<long long>(s.Frames), s.SampleRate, s.Channels, Options.OutputPath.c_str());
-    std::printf("loudest 10 ms: input %.1f dBFS, output %.1f dBFS; largest gain reduction %.1f dB\n",
-                s.LoudestInput_dB, s.LoudestOutput_dB, s.LargestGainReduction_dB);
+    std::printf("loudest 10 ms: input %.1f dBFS, output %.1f dBFS; gain from %.1f to %.1f dB where there is input\n",
+                s.LoudestInput_dB, s.LoudestOutput_dB, s.LowestGain_dB, s.HighestGain_dB);
   }
 
   void operator()(const TBenchOptions& Options) const {

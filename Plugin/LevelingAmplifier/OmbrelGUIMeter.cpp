@@ -24,7 +24,8 @@ int Round(double Value) { return static_cast<int>(std::nearbyint(Value)); }
 
 TLevelState TFmOmbrel::LevelState() const {
   const float v = std::nearbyint(Parameter(kParamVUMeterDisplay));
-  return v >= LsIn && v <= LsOut ? static_cast<TLevelState>(v) : TLevelState(-1);  // -1: none of the three
+  const bool Known = v >= static_cast<float>(LsIn) && v <= static_cast<float>(LsOut);
+  return Known ? static_cast<TLevelState>(v) : TLevelState(-1);  // -1: none of the three
 }
 
 void TFmOmbrel::SetLevelState(TLevelState Value) {

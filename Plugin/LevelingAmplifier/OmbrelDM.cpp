@@ -2,26 +2,13 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <mutex>
 
 #include "DSP/DspErrors.h"
 #include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
 #include "OmbrelValues.h"
-
-namespace {
-
-// Rounds to the nearest integer, ties to even; NaN gives 0 and the rest saturates.
-int RoundToInteger(float Value) {
-  if (std::isnan(Value)) return 0;
-  const float r = std::nearbyint(Value);
-  if (r >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (r <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return static_cast<int>(r);
-}
-
-}  // namespace
+#include "VST/HostArguments.h"
 
 TOmbrelDataModule::TOmbrelDataModule(TComponent* AOwner)
     : TVSTModule(AOwner),
@@ -179,7 +166,7 @@ void TOmbrelDataModule::ParamHPFreqChange(TObject*, int Index, float& Value) {
 }
 
 void TOmbrelDataModule::ParamHPOrderChange(TObject*, int Index, float& Value) {
-  const int Order = RoundToInteger(Value);
+  const int Order = RoundToInt32(Value);
   if (Order < 0) throw EAssertionFailed("Highpass order below zero");
   {
     std::lock_guard Guard(*FCriticalSection);
@@ -206,7 +193,7 @@ void TOmbrelDataModule::ParamAttackDisplay(TObject*, int Index, std::string& Pre
 void TOmbrelDataModule::ParamRatioDisplay(TObject*, int, std::string& PreDefined) { PreDefined = "1:" + PreDefined; }
 
 void TOmbrelDataModule::ParamVUMeterDisplay(TObject*, int Index, std::string& PreDefined) {
-  switch (RoundToInteger(GetParameter(Index))) {
+  switch (RoundToInt32(GetParameter(Index))) {
     case LsIn: PreDefined = "Input"; break;
     case LsGR: PreDefined = "Gain Reduction"; break;
     case LsOut: PreDefined = "Output"; break;
@@ -215,5 +202,5 @@ void TOmbrelDataModule::ParamVUMeterDisplay(TObject*, int Index, std::string& Pr
 }
 
 void TOmbrelDataModule::ParamHPOrderDisplay(TObject*, int Index, std::string& PreDefined) {
-  PreDefined = std::to_string(RoundToInteger(GetParameter(Index)));
+  PreDefined = std::to_string(RoundToInt32(GetParameter(Index)));
 }

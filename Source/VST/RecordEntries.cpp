@@ -54,6 +54,15 @@ void Process(TBackPointer Field, THandler<TSample> Handler, TVSTEffect* Effect, 
 constexpr TBackPointer kUser = &TVSTEffect::User;
 constexpr TBackPointer kObject = &TVSTEffect::AudioEffectPtr;
 
+// Calls the record's current entry in Field once it is one of the two direct ones.
+template <typename TFunc, typename TSample>
+void ForwardToDirect(TVSTEffect* Effect, TFunc TVSTEffect::*Field, TFunc Direct, TFunc Object, TSample** Inputs,
+                     TSample** Outputs, TVstInt32 SampleFrames) {
+  if (!Effect) return;
+  const TFunc Current = Effect->*Field;
+  if (Current == Direct || Current == Object) Current(Effect, Inputs, Outputs, SampleFrames);
+}
+
 }  // namespace
 
 extern "C" {
@@ -101,23 +110,18 @@ void VST_CALL ObjectProcess64ReplacingEntry(TVSTEffect* Effect, double** Inputs,
 }
 
 void VST_CALL GuardedProcessEntry(TVSTEffect* Effect, float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
-  if (!Effect) return;
-  TProcessAudioFunc Current = Effect->Process;
-  if (Current == &DirectProcessEntry || Current == &ObjectProcessEntry) Current(Effect, Inputs, Outputs, SampleFrames);
+  ForwardToDirect(Effect, &TVSTEffect::Process, &DirectProcessEntry, &ObjectProcessEntry, Inputs, Outputs,
+                  SampleFrames);
 }
 void VST_CALL GuardedProcess32ReplacingEntry(TVSTEffect* Effect, float** Inputs, float** Outputs,
                                              TVstInt32 SampleFrames) {
-  if (!Effect) return;
-  TProcessAudioFunc Current = Effect->Process32Replacing;
-  if (Current == &DirectProcess32ReplacingEntry || Current == &ObjectProcess32ReplacingEntry)
-    Current(Effect, Inputs, Outputs, SampleFrames);
+  ForwardToDirect(Effect, &TVSTEffect::Process32Replacing, &DirectProcess32ReplacingEntry,
+                  &ObjectProcess32ReplacingEntry, Inputs, Outputs, SampleFrames);
 }
 void VST_CALL GuardedProcess64ReplacingEntry(TVSTEffect* Effect, double** Inputs, double** Outputs,
                                              TVstInt32 SampleFrames) {
-  if (!Effect) return;
-  TProcessDoubleFunc Current = Effect->Process64Replacing;
-  if (Current == &DirectProcess64ReplacingEntry || Current == &ObjectProcess64ReplacingEntry)
-    Current(Effect, Inputs, Outputs, SampleFrames);
+  ForwardToDirect(Effect, &TVSTEffect::Process64Replacing, &DirectProcess64ReplacingEntry,
+                  &ObjectProcess64ReplacingEntry, Inputs, Outputs, SampleFrames);
 }
 
 float VST_CALL InertGetParameterEntry(TVSTEffect*, TVstInt32) { return 0.0f; }

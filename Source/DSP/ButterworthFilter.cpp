@@ -73,7 +73,7 @@ void TCustomButterworthFilter::PopStates() {
   FStateStack.pop_back();
 }
 
-void TCustomButterworthFilter::ResetStates() { std::fill_n(FState.begin(), FOrder, 0.0); }
+void TCustomButterworthFilter::ResetStates() { FState.fill(0); }
 
 void TCustomButterworthFilter::Reset() { SetGain(0); }
 
@@ -82,7 +82,10 @@ void TCustomButterworthFilter::CalculateW0() {
   FTanW0 = std::tan(0.5 * FW0);
 }
 
+// The sections of the new order start at rest: the entries they use held other sections' states (or stale
+// ones of an earlier order), which would ring up on the new coefficients.
 void TCustomButterworthFilter::OrderChanged() {
+  TCustomButterworthFilter::ResetStates();
   if (FOrder == 0) {
     FFilterGain = FGainFactor;
     return;

@@ -33,6 +33,7 @@ class TCustomButterworthFilter : public TCustomOrderFilter {
   double Imaginary(double Frequency) override;
   void PushStates() override;
   void PopStates() override;
+  // Clears every state; an order change does the same.
   void ResetStates() override;
   // Gain back to 0 dB; the states are kept.
   void Reset() override;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "DSP/ButterworthFilter.h"
@@ -120,16 +122,49 @@ TEST(ButterworthFilters, StateStack) {
   EXPECT_EQ(Filter.States(), States);
 }
 
-TEST(ButterworthFilters, RedesignKeepsTheStates) {
+TEST(ButterworthFilters, AFrequencyChangeKeepsTheStatesAnOrderChangeClearsThem) {
   TButterworthHighPassFilter Filter = MakeHighPass(4, 200);
   for (int i = 0; i < 10; ++i) Filter.ProcessSample64(Noise(i));
   const auto States = Filter.States();
   Filter.SetFrequency(300);
-  Filter.SetOrder(2);
   EXPECT_EQ(Filter.States(), States);
-  Filter.ResetStates();  // clears only the active order's entries
-  EXPECT_EQ(Filter.States()[1], 0);
-  EXPECT_EQ(Filter.States()[2], States[2]);
+  Filter.SetOrder(2);
+  EXPECT_EQ(Filter.States(), TCustomButterworthFilter::TStates{});
+}
+
+// The detector's input: a tone the high-pass passes and a low one near its cut-off.
+double DetectorInput(int i) { return Noise(i) + 0.5 * std::sin(2 * M_PI * 30 * i / 44100.0); }
+
+// Order sequences of one 64-sample block each, as a host's automation sends them; then the last order holds.
+// A fifth of a second after the last change the output must be that of a filter that ran at the last order
+// all along, and at no time may it grow beyond the input's range.
+TEST(ButterworthFilters, OrderChangesSettleToTheOutputOfTheLastOrder) {
+  std::mt19937 Random(11);
+  std::uniform_int_distribution<uint32_t> RandomOrder(1, 4);
+  std::vector<std::vector<uint32_t>> Sequences = {{3, 1, 3, 1, 3}, {4, 2, 4}, {1, 4, 3, 2, 1}};
+  for (int s = 0; s < 3; ++s) {
+    std::vector<uint32_t> Orders(200);
+    for (uint32_t& Order : Orders) Order = RandomOrder(Random);
+    Sequences.push_back(Orders);
+  }
+  constexpr int Block = 64, Settle = 8820, Hold = 22050;
+  for (const std::vector<uint32_t>& Orders : Sequences) {
+    TButterworthHighPassFilter Changed = MakeHighPass(1), Settled = MakeHighPass(Orders.back());
+    int i = 0;
+    double Peak = 0, Deviation = 0;
+    for (uint32_t Order : Orders) {
+      Changed.SetOrder(Order);
+      for (const int End = i + Block; i < End; ++i)
+        Peak = std::max(Peak, std::fabs(Changed.ProcessSample64(DetectorInput(i)))), Settled.ProcessSample64(DetectorInput(i));
+    }
+    for (const int Changes = i; i < Changes + Hold; ++i) {
+      const double y = Changed.ProcessSample64(DetectorInput(i)), Expected = Settled.ProcessSample64(DetectorInput(i));
+      Peak = std::max(Peak, std::fabs(y));
+      if (i >= Changes + Settle) Deviation = std::max(Deviation, std::fabs(y - Expected));
+    }
+    EXPECT_LT(Peak, 2.5) << Orders.size() << " changes";
+    EXPECT_LT(Deviation, 1e-3) << Orders.size() << " changes";
+  }
 }
 
 TEST(ButterworthFilters, SetFilterValuesWaitsForTheNextRecalculation) {

@@ -1,7 +1,9 @@
 // What the plug-in does to audio, checked against figures derived from the
 // leveling curve, the high-pass and the followers, not from the code.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "PluginFixture.h"
 
@@ -116,6 +118,46 @@ TEST_F(PluginProcessing, OneNonFiniteBlockDoesNotSilenceTheNextOnes) {
     EXPECT_NEAR(std::fabs(After.back()) / 0.5, 0.659, 5e-3);
     EXPECT_TRUE(std::isfinite(Module().InLevel()));
     EXPECT_TRUE(std::isfinite(Module().OutLevel()));
+  }
+}
+
+// Automation of "Highpass Order", one change a block, then the last order holds: the output of a steady tone
+// keeps its settled level all the while (the high-pass passes 1 kHz at every order, so the gain is the same).
+TEST_F(PluginProcessing, HighpassOrderAutomationKeepsTheSettledLevel) {
+  auto Tone = [](int i) { return static_cast<float>(0.5 * std::sin(2 * M_PI * 1000 * i / 44100.0)); };
+  int Done = 0;
+  auto Next = [&](int Frames) {
+    std::vector<float> Out = Run(Frames, [&](int i) { return Tone(Done + i); });
+    Done += Frames;
+    return Out;
+  };
+  auto Peak = [](const std::vector<float>& Out, size_t From, size_t Count) {
+    float Result = 0;
+    for (size_t i = From; i < From + Count; ++i) Result = std::max(Result, std::fabs(Out[i]));
+    return Result;
+  };
+  constexpr int Window = 441;  // 10 ms, ten periods of the tone
+  std::mt19937 Random(3);
+  std::uniform_int_distribution<int> RandomOrder(1, 4);
+  std::vector<int> Random200(200);
+  for (int& Order : Random200) Order = RandomOrder(Random);
+  for (const std::vector<int>& Orders : {std::vector<int>{3, 1, 3, 1, 3}, Random200}) {
+    Module().SetParameter(kParamHighpassOrder, 1);
+    const std::vector<float> Settling = Next(44100);
+    const float Settled = Peak(Settling, Settling.size() - Window, Window);
+    std::vector<float> Out;
+    for (int Order : Orders) {
+      Module().SetParameter(kParamHighpassOrder, static_cast<float>(Order));
+      const std::vector<float> Block = Next(64);
+      Out.insert(Out.end(), Block.begin(), Block.end());
+    }
+    const std::vector<float> Held = Next(44100);
+    Out.insert(Out.end(), Held.begin(), Held.end());
+    float Quietest = Settled, Loudest = 0;
+    for (size_t From = 0; From + Window <= Out.size(); From += Window)
+      Quietest = std::min(Quietest, Peak(Out, From, Window)), Loudest = std::max(Loudest, Peak(Out, From, Window));
+    EXPECT_GT(Quietest, Settled * 0.99f) << Orders.size() << " changes";
+    EXPECT_LT(Loudest, Settled * 1.01f) << Orders.size() << " changes";
   }
 }
 

@@ -1,9 +1,9 @@
 #include "DSP/FloatFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <iterator>
 #include <locale>
 
 namespace {
@@ -23,14 +23,17 @@ struct TDecimal {
   int Exponent = 0;
 };
 
+// std::to_chars writes "d.ddde+XX" whatever the process's C locale (hosts set theirs).
 TDecimal ToDecimal(double Magnitude, int Digits) {
   char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "%.*e", Digits - 1, Magnitude);
+  const char* End = std::to_chars(Buffer, std::end(Buffer), Magnitude, std::chars_format::scientific, Digits - 1).ptr;
   TDecimal Result;
   const char* Text = Buffer;
   for (; *Text != 'e'; ++Text)
     if (*Text != '.') Result.Mantissa += *Text;
-  Result.Exponent = std::atoi(Text + 1) + 1;
+  const char* Exponent = Text[1] == '+' ? Text + 2 : Text + 1;
+  std::from_chars(Exponent, End, Result.Exponent);
+  Result.Exponent += 1;
   Result.Mantissa.erase(Result.Mantissa.find_last_not_of('0') + 1);
   return Result;
 }

@@ -18,4 +18,5 @@ TFormatSettings& FormatSettings();
 // zeros removed; fixed notation when the rounded value has at most Precision
 // digits before the point and a magnitude of at least 0.00001, otherwise
 // scientific ("1.5E20", "1E-7"). Infinities and NaN read "INF", "-INF", "NAN".
+// The process's C locale plays no part: hosts set theirs.
 std::string FloatToStringWithPrecision(double Value, int32_t Precision);

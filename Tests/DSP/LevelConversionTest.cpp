@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "../CommaLocale.h"
 #include "DSP/Complex.h"
 #include "DSP/FloatFormat.h"
 #include "DSP/LevelConversion.h"
@@ -32,22 +35,39 @@ class FloatToStringTest : public ::testing::Test {
   const char Saved = FormatSettings().DecimalSeparator;
 };
 
+// The texts with a decimal point.
+const struct {
+  double Value;
+  int32_t Precision;
+  const char* Text;
+} kGeneralFormatCases[] = {
+    {0.5, 4, "0.5"},        {100, 4, "100"},         {2.63157, 4, "2.632"},
+    {97.7654, 4, "97.77"},  {-24, 4, "-24"},         {0.2, 4, "0.2"},
+    {500, 4, "500"},        {50.5, 4, "50.5"},       {-2.5, 5, "-2.5"},
+    {20.00001, 5, "20"},    {9999.96, 4, "1E4"},     {123456, 4, "1.235E5"},
+    {0.00001, 4, "0.00001"}, {0.0000123456, 3, "0.0000123"}, {0.000001, 4, "1E-6"},
+    {-1.5e-7, 4, "-1.5E-7"}, {1.0 / 3, -1, "0.333333333333333"}, {0, 4, "0"},
+    {std::numeric_limits<double>::infinity(), 4, "INF"},
+};
+
 TEST_F(FloatToStringTest, GeneralFormatWithSignificantDigits) {
   FormatSettings().DecimalSeparator = '.';
-  const struct {
-    double Value;
-    int32_t Precision;
-    const char* Text;
-  } Cases[] = {
-      {0.5, 4, "0.5"},        {100, 4, "100"},         {2.63157, 4, "2.632"},
-      {97.7654, 4, "97.77"},  {-24, 4, "-24"},         {0.2, 4, "0.2"},
-      {20.00001, 5, "20"},    {9999.96, 4, "1E4"},     {123456, 4, "1.235E5"},
-      {0.00001, 4, "0.00001"}, {0.0000123456, 3, "0.0000123"}, {0.000001, 4, "1E-6"},
-      {1.0 / 3, -1, "0.333333333333333"},              {0, 4, "0"},
-      {std::numeric_limits<double>::infinity(), 4, "INF"},
-  };
-  for (const auto& Case : Cases)
+  for (const auto& Case : kGeneralFormatCases)
     EXPECT_EQ(FloatToStringWithPrecision(Case.Value, Case.Precision), Case.Text) << Case.Value;
+}
+
+// A host that set a comma locale changes nothing: the separator is the setting's alone.
+TEST_F(FloatToStringTest, TheProcessLocaleChangesNothing) {
+  const TCommaLocale German;
+  ASSERT_TRUE(German.Active()) << TCommaLocale::kName << " is not installed";
+  for (const char Separator : {'.', ','}) {
+    FormatSettings().DecimalSeparator = Separator;
+    for (const auto& Case : kGeneralFormatCases) {
+      std::string Expected = Case.Text;
+      std::replace(Expected.begin(), Expected.end(), '.', Separator);
+      EXPECT_EQ(FloatToStringWithPrecision(Case.Value, Case.Precision), Expected) << Case.Value << " " << Separator;
+    }
+  }
 }
 
 TEST_F(FloatToStringTest, UsesTheProcessDecimalSeparator) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
+#include "../CommaLocale.h"
 #include "DSP/FloatFormat.h"
 #include "OmbrelGUI.h"
 #include "OmbrelValues.h"
@@ -95,10 +97,16 @@ TEST_F(EditorLogic, ValueTextsInBothDecimalSeparators) {
       {',', kParamInput, -12.34f, &TFmOmbrel::LbInputValue, "-12,3 dB"},
       {',', kParamMix, 100, &TFmOmbrel::LbMixValue, "100,0%"},
   };
-  for (const auto& c : Cases) {
-    FormatSettings().DecimalSeparator = c.Separator;
-    HostSets(c.Index, c.Value);
-    EXPECT_EQ((Form()->*c.Text)->Caption(), c.Expected) << c.Index << " at " << c.Value;
+  // In the C locale and under a host's comma locale, which must change nothing.
+  for (const bool Comma : {false, true}) {
+    std::optional<TCommaLocale> German;
+    if (Comma) German.emplace();
+    ASSERT_EQ(TCommaLocale::Active(), Comma) << TCommaLocale::kName << " is not installed";
+    for (const auto& c : Cases) {
+      FormatSettings().DecimalSeparator = c.Separator;
+      HostSets(c.Index, c.Value);
+      EXPECT_EQ((Form()->*c.Text)->Caption(), c.Expected) << c.Index << " at " << c.Value << " comma locale " << Comma;
+    }
   }
   EXPECT_EQ(Form()->DialRatio->Value(), Log10F(10.5f)) << "the dial stands at log10 of the ratio";
 }

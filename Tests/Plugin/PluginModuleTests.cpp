@@ -1,7 +1,11 @@
 // The plug-in module: its declaration, opening state, handlers and texts.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 
+#include "../CommaLocale.h"
 #include "DSP/FloatFormat.h"
 #include "PluginFixture.h"
 #include "VST/HostText.h"
@@ -74,6 +78,30 @@ TEST_F(PluginModule, DisplaysAndLabels) {
   FormatSettings().DecimalSeparator = ',';
   Module().SetParameter(kParamAttack, 0.5f);
   EXPECT_EQ(Text(effGetParamDisplay, kParamAttack), "500,0");
+  FormatSettings().DecimalSeparator = '.';
+}
+
+// Every parameter's display under a host's comma locale: the separator is the setting's alone.
+TEST_F(PluginModule, DisplaysIgnoreTheProcessLocale) {
+  const TCommaLocale German;
+  ASSERT_TRUE(German.Active()) << TCommaLocale::kName << " is not installed";
+  const std::pair<int, float> Values[] = {
+      {kParamOnOff, 0},      {kParamInput, -24},           {kParamOutput, 6.5f},    {kParamAttack, 0.5f},
+      {kParamAttack, 12.34f}, {kParamRelease, 500},        {kParamRelease, 123.4f}, {kParamRatio, 50.5f},
+      {kParamKnee, 7.25f},   {kParamMix, 33.3f},           {kParamVUMeterDisplay, 1}, {kParamVUMeterSpeed, 2.5f},
+      {kParamHighpassFrequency, 20}, {kParamHighpassFrequency, 1.5f}, {kParamHighpassOrder, 3}};
+  const char* Displays[] = {"On",   "-24",    "6.5",  "500.0",          "12.3", "500", "123.4", "1:50.5",
+                            "7.25", "33.3", "Gain Reduction", "2.5", "20",   "1.5", "3"};
+  for (const char Separator : {'.', ','}) {
+    FormatSettings().DecimalSeparator = Separator;
+    for (size_t i = 0; i < std::size(Values); ++i) {
+      const auto [Index, Value] = Values[i];
+      std::string Expected = Displays[i];
+      std::replace(Expected.begin(), Expected.end(), '.', Separator);
+      Module().SetParameter(Index, Value);
+      EXPECT_EQ(Text(effGetParamDisplay, Index), Expected) << Index << " at " << Value;
+    }
+  }
   FormatSettings().DecimalSeparator = '.';
 }
 

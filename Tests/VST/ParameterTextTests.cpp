@@ -2,6 +2,7 @@
 // automation queries, and the vendor extension.
 #include <cmath>
 
+#include "../CommaLocale.h"
 #include "DSP/FloatFormat.h"
 #include "ParameterModule.h"
 #include "VST/ParameterTextParser.h"
@@ -71,6 +72,32 @@ TEST_F(ParameterTextTests, DisplayFormatsFourDigitsAndReadsErrorWhenItCannot) {
   EXPECT_EQ(Module().GetParameterLabel(0), "!");
   Module().ThrowInHandlers = true;
   EXPECT_EQ(HostText(effGetParamDisplay), "error");
+}
+
+// Under a host's comma locale the texts and the parser follow the separator setting alone.
+TEST_F(ParameterTextTests, TheProcessLocaleChangesNeitherDisplaysNorTheParser) {
+  const TCommaLocale German;
+  ASSERT_TRUE(German.Active()) << TCommaLocale::kName << " is not installed";
+  Module().Programs().Add();
+  Attack().SetUseDefaultString2ParameterHandler(true);
+  const struct {
+    char Separator;
+    float Value;
+    const char* Display;
+    const char* Typed;
+  } Cases[] = {{'.', 2.632f, "2.632", "2.632 ms"}, {'.', 12.5f, "12.5", "1.25E1"}, {'.', 20, "20", "20"},
+               {',', 2.632f, "2,632", "2,632 ms"}, {',', 0.5f, "0,5", "0,5"},     {',', 20, "20", "20 ms"}};
+  for (const auto& c : Cases) {
+    FormatSettings().DecimalSeparator = c.Separator;
+    Module().StoreParameter(0, c.Value);
+    EXPECT_EQ(HostText(effGetParamDisplay), c.Display) << c.Value << " " << c.Separator;
+    Module().StoreParameter(0, 1);
+    std::string Typed = c.Typed;
+    EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, Typed.data()), 1);
+    EXPECT_EQ(Module().GetParameter(0), c.Value) << c.Typed;
+  }
+  EXPECT_EQ(ParseParameterText("1.5", "", ','), std::nullopt);
+  EXPECT_EQ(ParseParameterText("1,5", "", '.'), std::nullopt);
 }
 
 TEST_F(ParameterTextTests, HostBuffersReceiveNoMoreThanTheirMaxima) {

@@ -7,7 +7,7 @@
 #include "GUI/WebAddress.h"
 
 bool OpenUrl(const std::string& Url, const std::string& Opener) {
-  if (!IsWebAddress(Url)) return false;
+  if (!IsOpenableAddress(Url)) return false;
   // Everything the child needs is prepared before fork: after it only exec and _exit.
   char* const Argv[] = {const_cast<char*>(Opener.c_str()), const_cast<char*>(Url.c_str()), nullptr};
   pid_t Child = fork();

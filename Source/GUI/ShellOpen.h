@@ -1,10 +1,11 @@
-// Opens a web address with the desktop's opener.
+// Opens a web address or a local HTML page with the desktop's opener.
 #pragma once
 
 #include <string>
 
-// Only http and https addresses without spaces or control characters are
-// opened (WebAddress.h); the answer is whether the opener was started.
+// Only http and https addresses without spaces or control characters, and
+// file: addresses of HTML pages, are opened (IsOpenableAddress, WebAddress.h);
+// the answer is whether the opener was started.
 #if defined(_WIN32)
 // Hands Url to the shell's "open" verb, which starts the user's browser.
 bool OpenUrl(const std::string& Url);

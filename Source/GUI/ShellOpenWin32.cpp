@@ -9,7 +9,7 @@
 #include "GUI/WebAddress.h"
 
 bool OpenUrl(const std::string& Url) {
-  if (!IsWebAddress(Url)) return false;
+  if (!IsOpenableAddress(Url)) return false;
   const int Length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Url.data(), static_cast<int>(Url.size()),
                                          nullptr, 0);
   if (Length <= 0) return false;

@@ -1,0 +1,185 @@
+// The user manual as cmake --install lays it out with the plug-in, in a
+// temporary prefix: the page and its picture in place, and the page's
+// parameter table against what the installed library reports.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "FakeHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
+
+// Runs a program with its arguments, no shell; its exit status, or -1.
+int RunProgram(const std::vector<std::string>& Arguments) {
+  std::vector<char*> Argv;
+  for (const std::string& A : Arguments) Argv.push_back(const_cast<char*>(A.c_str()));
+  Argv.push_back(nullptr);
+  const pid_t Child = fork();
+  if (Child == 0) {
+    execvp(Argv[0], Argv.data());
+    _exit(127);
+  }
+  int Result = 0;
+  if (Child < 0 || waitpid(Child, &Result, 0) != Child || !WIFEXITED(Result)) return -1;
+  return WEXITSTATUS(Result);
+}
+
+std::string ReadFile(const fs::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+// An instance of a plug-in library loaded as a host loads it.
+class TLoadedPlugin {
+ public:
+  explicit TLoadedPlugin(const fs::path& Path) {
+    FLibrary = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!FLibrary) return;
+    if (auto Entry = reinterpret_cast<TEntry>(dlsym(FLibrary, "VSTPluginMain"))) FEffect = Entry(&TFakeHost::Callback);
+    if (FEffect) Dispatch(effOpen);
+  }
+  ~TLoadedPlugin() {
+    if (FEffect) Dispatch(effClose);
+    if (FLibrary) dlclose(FLibrary);
+  }
+  TLoadedPlugin(const TLoadedPlugin&) = delete;
+  TLoadedPlugin& operator=(const TLoadedPlugin&) = delete;
+
+  TVSTEffect* Effect() const { return FEffect; }
+  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, void* Ptr = nullptr) const {
+    return FEffect->Dispatcher(FEffect, Opcode, Index, 0, Ptr, 0);
+  }
+  std::string Text(TVstInt32 Opcode, TVstInt32 Index) const {
+    char Buffer[256] = {};
+    Dispatch(Opcode, Index, Buffer);
+    return Buffer;
+  }
+  // The value as a host shows it: the display and, when there is one, the label.
+  std::string Shown(TVstInt32 Index) const {
+    const std::string Label = Text(effGetParamLabel, Index);
+    return Text(effGetParamDisplay, Index) + (Label.empty() ? "" : " " + Label);
+  }
+
+ private:
+  TFakeHost FHost;
+  void* FLibrary = nullptr;
+  TVSTEffect* FEffect = nullptr;
+};
+
+// The plug-in installed into a prefix of its own, once per test process.
+class InstalledManual : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    fs::remove_all(Prefix);
+    InstallStatus = RunProgram({OMBREL_CMAKE_COMMAND, "--install", OMBREL_BUILD_DIR, "--prefix", Prefix.string()});
+  }
+  static void TearDownTestSuite() { fs::remove_all(Prefix); }
+  void SetUp() override { ASSERT_EQ(InstallStatus, 0) << "cmake --install into " << Prefix; }
+
+  static fs::path Library() { return Prefix / "lib" / "vst" / "OmbrelLevelingAmplifier.so"; }
+  static fs::path ManualFolder() { return Prefix / "share" / "doc" / "ombrel-leveling-amplifier"; }
+  static fs::path Page() { return ManualFolder() / "manual.html"; }
+
+  static inline const fs::path Prefix = fs::temp_directory_path() / ("ombrel_manual_" + std::to_string(getpid()));
+  static inline int InstallStatus = -1;
+};
+
+TEST_F(InstalledManual, CMakeInstallPutsThePageAndItsPictureBesideEachOther) {
+  EXPECT_TRUE(fs::is_regular_file(Library()));
+  ASSERT_TRUE(fs::is_regular_file(Page()));
+  ASSERT_TRUE(fs::is_regular_file(ManualFolder() / "editor.png"));
+  EXPECT_EQ(ReadFile(Page()), ReadFile(fs::path(OMBREL_SOURCE_DIR) / "docs" / "manual.html"));
+  EXPECT_EQ(ReadFile(ManualFolder() / "editor.png"), ReadFile(fs::path(OMBREL_SOURCE_DIR) / "docs" / "editor.png"));
+}
+
+// Self-contained: the picture beside it is the only file it refers to, and nothing is fetched from elsewhere.
+TEST_F(InstalledManual, ThePageRefersToNothingButItsPictureAndItself) {
+  const std::string Html = ReadFile(Page());
+  const std::regex Reference(R"re((src|href)\s*=\s*"([^"]*)")re", std::regex::icase);
+  int Pictures = 0;
+  for (auto It = std::sregex_iterator(Html.begin(), Html.end(), Reference); It != std::sregex_iterator(); ++It) {
+    const std::string Target = (*It)[2];
+    EXPECT_TRUE(Target == "editor.png" || Target.rfind('#', 0) == 0) << Target;
+    Pictures += Target == "editor.png";
+  }
+  EXPECT_EQ(Pictures, 1);
+  for (const char* Outside : {"url(", "@import", "<link", "<script", "<iframe", "<object"})
+    EXPECT_EQ(Html.find(Outside), std::string::npos) << Outside;
+}
+
+// A row of the page's parameter table, or of what the library reports, cell by cell.
+struct TParameterRow {
+  std::string Index, Name, Minimum, Maximum, Default, Unit;
+  bool operator==(const TParameterRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TParameterRow& R) {
+  return Out << R.Index << " | " << R.Name << " | " << R.Minimum << " | " << R.Maximum
+             << " | " << R.Default << " | " << R.Unit;
+}
+
+// The text of a cell: tags dropped, the three entities the page uses decoded, white space collapsed.
+std::string CellText(std::string Html) {
+  Html = std::regex_replace(Html, std::regex("<[^>]*>"), "");
+  for (const auto& [Entity, Character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+    Html = std::regex_replace(Html, std::regex(Entity), Character);
+  Html = std::regex_replace(Html, std::regex(R"(\s+)"), " ");
+  return std::regex_replace(Html, std::regex(R"(^ | $)"), "");
+}
+
+std::vector<TParameterRow> PageRows(const std::string& Html) {
+  std::vector<TParameterRow> Rows;
+  const size_t Start = Html.find("<table id=\"parameters\">");
+  const size_t Body = Html.find("<tbody>", Start), End = Html.find("</tbody>", Body);
+  if (Start == std::string::npos || Body == std::string::npos || End == std::string::npos) return Rows;
+  const std::string Table = Html.substr(Body, End - Body);
+  const std::regex Row(R"(<tr>([\s\S]*?)</tr>)"), Cell(R"(<t[dh][^>]*>([\s\S]*?)</t[dh]>)");
+  for (auto R = std::sregex_iterator(Table.begin(), Table.end(), Row); R != std::sregex_iterator(); ++R) {
+    const std::string RowHtml = (*R)[1];
+    std::vector<std::string> Cells;
+    for (auto C = std::sregex_iterator(RowHtml.begin(), RowHtml.end(), Cell); C != std::sregex_iterator(); ++C)
+      Cells.push_back(CellText((*C)[1]));
+    Cells.resize(6);
+    Rows.push_back({Cells[0], Cells[1], Cells[2], Cells[3], Cells[4], Cells[5]});
+  }
+  return Rows;
+}
+
+// What the library reports: its names and units, and the values a host shows
+// at open and at both ends of the normalised range. The page writes "—" for no unit.
+std::vector<TParameterRow> LibraryRows(const fs::path& Path) {
+  std::vector<TParameterRow> Rows;
+  TLoadedPlugin Plugin(Path);
+  if (!Plugin.Effect()) return Rows;
+  auto OrDash = [](const std::string& Text) { return Text.empty() ? std::string("—") : Text; };
+  for (TVstInt32 i = 0; i < Plugin.Effect()->numParams; ++i) {
+    TParameterRow& Row = Rows.emplace_back();
+    Row.Index = std::to_string(i);
+    Row.Name = Plugin.Text(effGetParamName, i);
+    Row.Default = Plugin.Shown(i);
+    Row.Unit = OrDash(Plugin.Text(effGetParamLabel, i));
+    Plugin.Effect()->SetParameter(Plugin.Effect(), i, 0.0f);
+    Row.Minimum = Plugin.Shown(i);
+    Plugin.Effect()->SetParameter(Plugin.Effect(), i, 1.0f);
+    Row.Maximum = Plugin.Shown(i);
+  }
+  return Rows;
+}
+
+TEST_F(InstalledManual, ParameterTableIsWhatTheInstalledLibraryReports) {
+  const std::vector<TParameterRow> Library = LibraryRows(InstalledManual::Library());
+  ASSERT_EQ(Library.size(), 12u);
+  EXPECT_EQ(PageRows(ReadFile(Page())), Library);
+}
+
+}  // namespace

@@ -28,9 +28,6 @@
 #include "OmbrelDM.h"
 #include "VST/EditorForm.h"
 
-// The page the logo opens.
-inline constexpr char kOmbrelWebPage[] = "https://ombrel.example/leveling-amplifier";
-
 class TFmOmbrel final : public TForm, public TVSTEditorForm {
  public:
   static constexpr int kClientWidth = 338;

@@ -1,6 +1,6 @@
 // The editor's layout, artwork and background: every control at its place
 // with its colours and fonts, the form's creation, painting and destruction,
-// the generated texture and the logo link.
+// the generated texture and the logo's link to the manual.
 #include <cmath>
 #include <random>
 
@@ -8,6 +8,7 @@
 #include "GUI/ShellOpen.h"
 #include "OmbrelArtwork.h"
 #include "OmbrelGUI.h"
+#include "OmbrelManual.h"
 
 namespace {
 
@@ -292,5 +293,7 @@ void TFmOmbrel::FormResize(TObject*) {
   Invalidate();
 }
 
-// The shell's result is of no further interest: a page that does not open changes nothing.
-void TFmOmbrel::ImgLogoClick(TObject*) { OpenUrl(kOmbrelWebPage); }
+// The logo opens the manual installed with the plug-in. Without one the address
+// is empty and the opener refuses it; the shell's result is of no further
+// interest either: a page that does not open changes nothing.
+void TFmOmbrel::ImgLogoClick(TObject*) { OpenUrl(OmbrelManualAddress()); }

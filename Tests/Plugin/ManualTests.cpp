@@ -1,6 +1,7 @@
 // The user manual as cmake --install lays it out with the plug-in, in a
-// temporary prefix: the page and its picture in place, and the page's
-// parameter table against what the installed library reports.
+// temporary prefix: the page and its picture in place, the page the logo of
+// the installed library opens (found from the library's own path), and the
+// page's parameter table against what the installed library reports.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,6 +14,13 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "GUI/WebAddress.h"
+#include "OmbrelManual.h"
+#include "../XvfbServer.h"
+
+// Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -117,6 +125,29 @@ TEST_F(InstalledManual, ThePageRefersToNothingButItsPictureAndItself) {
     EXPECT_EQ(Html.find(Outside), std::string::npos) << Outside;
 }
 
+TEST_F(InstalledManual, IsFoundFromTheInstalledLibrarysPath) {
+  EXPECT_EQ(FindOmbrelManual(Library()), fs::canonical(Page()));
+  EXPECT_EQ(FileAddress(FindOmbrelManual(Library())), "file://" + fs::canonical(Page()).string());
+}
+
+// A user's VST folder: the library with a copy of the manual folder beside it
+// wins; a link to the installed library finds the installed page; a library
+// copied alone has no manual, and the logo opens nothing.
+TEST_F(InstalledManual, IsFoundBesideACopyOrThroughALinkToTheInstalledLibrary) {
+  const fs::path WithCopy = Prefix / "home" / ".vst", Linked = Prefix / "linked" / ".vst", Alone = Prefix / "alone";
+  for (const fs::path& Folder : {WithCopy, Linked, Alone}) fs::create_directories(Folder);
+  fs::copy_file(Library(), WithCopy / Library().filename());
+  fs::copy(ManualFolder(), WithCopy / "ombrel-leveling-amplifier", fs::copy_options::recursive);
+  fs::create_symlink(Library(), Linked / Library().filename());
+  fs::copy_file(Library(), Alone / Library().filename());
+
+  EXPECT_EQ(FindOmbrelManual(WithCopy / Library().filename()),
+            fs::canonical(WithCopy / "ombrel-leveling-amplifier" / "manual.html"));
+  EXPECT_EQ(FindOmbrelManual(Linked / Library().filename()), fs::canonical(Page()));
+  EXPECT_EQ(FindOmbrelManual(Alone / Library().filename()), fs::path());
+  EXPECT_EQ(FindOmbrelManual(fs::path()), fs::path());
+}
+
 // A row of the page's parameter table, or of what the library reports, cell by cell.
 struct TParameterRow {
   std::string Index, Name, Minimum, Maximum, Default, Unit;
@@ -180,6 +211,63 @@ TEST_F(InstalledManual, ParameterTableIsWhatTheInstalledLibraryReports) {
   const std::vector<TParameterRow> Library = LibraryRows(InstalledManual::Library());
   ASSERT_EQ(Library.size(), 12u);
   EXPECT_EQ(PageRows(ReadFile(Page())), Library);
+}
+
+// The logo of the installed library, clicked in its editor in a private Xvfb,
+// hands the installed page's address to the desktop's opener (a script on PATH
+// in place of xdg-open that writes what it receives).
+TEST_F(InstalledManual, LogoOfTheInstalledLibraryOpensTheInstalledPage) {
+  TXvfbServer Server;
+  Display* Host = Server.DisplayName().empty() ? nullptr : XOpenDisplay(Server.DisplayName().c_str());
+  if (!Host) GTEST_SKIP() << "Xvfb could not start";
+  setenv("DISPLAY", Server.DisplayName().c_str(), 1);
+  const fs::path Bin = Prefix / "bin", Out = Prefix / "opened";
+  fs::create_directories(Bin);
+  std::ofstream(Bin / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " << Out.string() << ".tmp && mv "
+                                  << Out.string() << ".tmp " << Out.string() << "\n";
+  fs::permissions(Bin / "xdg-open", fs::perms::owner_all);
+  setenv("PATH", (Bin.string() + ":" + getenv("PATH")).c_str(), 1);
+
+  {
+    TLoadedPlugin Plugin(Library());
+    ASSERT_NE(Plugin.Effect(), nullptr);
+    const Window Parent = XCreateSimpleWindow(Host, DefaultRootWindow(Host), 20, 40, 360, 330, 0, 0, 0);
+    XMapWindow(Host, Parent);
+    XSync(Host, False);
+    ASSERT_EQ(Plugin.Dispatch(effEditOpen, 0, reinterpret_cast<void*>(Parent)), 1);
+    auto IdleUntil = [&](auto Done) {
+      for (int i = 0; i < 1000; ++i) {
+        XSync(Host, False);
+        Plugin.Dispatch(effEditIdle);
+        if (Done()) return true;
+        usleep(2000);
+      }
+      return false;
+    };
+    auto Viewable = [&] {
+      Window Root, Up, *Kids = nullptr;
+      unsigned Count = 0;
+      XWindowAttributes Attributes{};
+      XQueryTree(Host, Parent, &Root, &Up, &Kids, &Count);
+      const bool Shown = Count == 1 && XGetWindowAttributes(Host, Kids[0], &Attributes) &&
+                         Attributes.map_state == IsViewable;
+      if (Kids) XFree(Kids);
+      return Shown;
+    };
+    ASSERT_TRUE(IdleUntil(Viewable));
+    // The logo sits at 150, 140 in the editor, 67 × 20 pixels; the editor at the parent's origin.
+    int X, Y;
+    Window Unused;
+    XTranslateCoordinates(Host, Parent, DefaultRootWindow(Host), 183, 150, &X, &Y, &Unused);
+    XTestFakeMotionEvent(Host, 0, X, Y, CurrentTime);
+    XTestFakeButtonEvent(Host, 1, True, CurrentTime);
+    XTestFakeButtonEvent(Host, 1, False, CurrentTime);
+    EXPECT_TRUE(IdleUntil([&] { return fs::exists(Out); }));
+    Plugin.Dispatch(effEditClose);
+    XDestroyWindow(Host, Parent);
+  }
+  XCloseDisplay(Host);
+  EXPECT_EQ(ReadFile(Out), "1|" + FileAddress(fs::canonical(Page())) + "|");
 }
 
 }  // namespace

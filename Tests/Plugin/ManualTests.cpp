@@ -130,9 +130,10 @@ TEST_F(InstalledManual, IsFoundFromTheInstalledLibrarysPath) {
   EXPECT_EQ(FileAddress(FindOmbrelManual(Library())), "file://" + fs::canonical(Page()).string());
 }
 
-// A user's VST folder: the library with a copy of the manual folder beside it
-// wins; a link to the installed library finds the installed page; a library
-// copied alone has no manual, and the logo opens nothing.
+// A user's VST folder: the copy of the manual folder beside the library wins
+// (over <tmp prefix>/share/doc, which the installed-layout rule also reaches
+// from <tmp prefix>/home/.vst); a link to the installed library finds the
+// installed page; a library copied alone has no manual, and the logo opens nothing.
 TEST_F(InstalledManual, IsFoundBesideACopyOrThroughALinkToTheInstalledLibrary) {
   const fs::path WithCopy = Prefix / "home" / ".vst", Linked = Prefix / "linked" / ".vst", Alone = Prefix / "alone";
   for (const fs::path& Folder : {WithCopy, Linked, Alone}) fs::create_directories(Folder);

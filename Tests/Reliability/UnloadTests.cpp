@@ -1,0 +1,108 @@
+// Loading and unloading the Release library as hosts that unload unused
+// plug-ins and scanners that load each plug-in once do: dlopen, VSTPluginMain,
+// effOpen, effClose and dlclose, 1000 times, with and without an editor opened
+// each time, leave the resident size and the heap flat. The library carries its
+// own C++ runtime only in the Release build, so only there can its load-time
+// allocations show.
+//
+// OMBREL_UNLOAD_CYCLES sets the cycle count (default 1000).
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "../XvfbServer.h"
+#include "VST/VSTEffect.h"
+
+// Xlib's headers come last: their macros (None, Bool, ExitStatus) would clash with the others.
+#include <X11/Xlib.h>
+
+namespace {
+
+using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
+constexpr long kMiB = 1024 * 1024;
+
+TVstIntPtr VST_CALL HostCallback(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void*, float) {
+  return Opcode == amVersion ? 2400 : 0;
+}
+
+long Cycles() {
+  const char* Text = std::getenv("OMBREL_UNLOAD_CYCLES");
+  const long Value = Text ? std::atol(Text) : 0;
+  return Value > 0 ? Value : 1000;
+}
+
+// The resident size from /proc/self/statm, in bytes.
+long ResidentBytes() {
+  long Pages = 0, Resident = 0;
+  if (FILE* F = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(F, "%ld %ld", &Pages, &Resident) != 2) Resident = 0;
+    std::fclose(F);
+  }
+  return Resident * sysconf(_SC_PAGESIZE);
+}
+
+// The bytes malloc has handed out and not had back, in every arena.
+long HeapBytes() {
+  const struct mallinfo2 Info = mallinfo2();
+  return static_cast<long>(Info.uordblks + Info.hblkhd);
+}
+
+class Unload : public ::testing::Test {
+ protected:
+  // One load of the library with one instance; Parent, if not 0, gets the
+  // instance's editor for a few idles. False on the first step that fails.
+  bool LoadAndUnload(Window Parent = 0) {
+    void* Library = dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!Library) return false;
+    auto Entry = reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"));
+    TVSTEffect* Effect = Entry ? Entry(&HostCallback) : nullptr;
+    bool Done = Effect != nullptr;
+    if (Done) {
+      auto Dispatch = [Effect](TVstInt32 Opcode, void* Ptr = nullptr) {
+        return Effect->Dispatcher(Effect, Opcode, 0, 0, Ptr, 0);
+      };
+      Dispatch(effOpen);
+      if (Parent) {
+        Done = Dispatch(effEditOpen, reinterpret_cast<void*>(Parent)) == 1;
+        for (int i = 0; i < 3; ++i) Dispatch(effEditIdle);
+        Dispatch(effEditClose);
+      }
+      Done = Dispatch(effClose) == 1 && Done;
+    }
+    // The library must really go: one that stayed loaded would hide its residue.
+    return dlclose(Library) == 0 && !dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD) && Done;
+  }
+
+  void ExpectFlatOverCycles(const char* What, Window Parent = 0) {
+    const long Count = Cycles();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(LoadAndUnload(Parent));  // warm-up: the host's own lazy state
+    const long ResidentBefore = ResidentBytes(), HeapBefore = HeapBytes();
+    for (long i = 0; i < Count; ++i) ASSERT_TRUE(LoadAndUnload(Parent)) << "cycle " << i;
+    const long ResidentGrowth = ResidentBytes() - ResidentBefore, HeapGrowth = HeapBytes() - HeapBefore;
+    std::printf("%s: %ld load cycles, resident %+ld kB, heap %+ld bytes\n", What, Count, ResidentGrowth / 1024,
+                HeapGrowth);
+    EXPECT_LT(ResidentGrowth, kMiB);
+    EXPECT_LT(HeapGrowth, 16 * Count) << "bytes left on the heap by each load";
+  }
+};
+
+TEST_F(Unload, LoadCyclesLeaveTheResidentSizeAndHeapFlat) { ExpectFlatOverCycles("instance"); }
+
+TEST_F(Unload, LoadCyclesWithAnEditorLeaveTheResidentSizeAndHeapFlat) {
+  TXvfbServer Server;
+  Display* Host = Server.DisplayName().empty() ? nullptr : XOpenDisplay(Server.DisplayName().c_str());
+  if (!Host) GTEST_SKIP() << "Xvfb could not start";
+  setenv("DISPLAY", Server.DisplayName().c_str(), 1);
+  const Window Parent = XCreateSimpleWindow(Host, DefaultRootWindow(Host), 0, 0, 360, 330, 0, 0, 0);
+  XMapWindow(Host, Parent);
+  XSync(Host, False);
+  ExpectFlatOverCycles("editor", Parent);
+  XDestroyWindow(Host, Parent);
+  XCloseDisplay(Host);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "Core/CriticalSection.h"
 #include "DSP/ButterworthFilter.h"
 #include "DSP/LevelingAmplifier.h"
+#include "OmbrelParameters.h"
 #include "VST/VSTModule.h"
 
 struct TOmbrelParameter;
@@ -86,7 +87,7 @@ class TOmbrelDataModule final : public TVSTModule {
   void ParamHPOrderDisplay(TObject* Sender, int Index, std::string& PreDefined);
 
  // The values the parameters take when the module opens, by index.
-  static const std::array<float, 12>& OpeningValues();
+  static const std::array<float, kParamCount>& OpeningValues();
 
  protected:
   void ApplyConfiguration() override;

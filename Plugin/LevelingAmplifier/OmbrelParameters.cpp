@@ -19,21 +19,25 @@ TCustomParameterDisplayEvent BindText(TOmbrelDataModule* Module) {
 }
 
 
+// One row of the parameter table. Index names the row's place, so a row out of
+// order fails to compile; the steps and integer range are what hosts read
+// through the parameter properties.
 struct TOmbrelParameter {
+  TOmbrelParameterIndex Index;
   const char* DisplayName;
   const char* ShortLabel;
-  const char* Category;  // "" for none
-  const char* Units;
+  const char* Category = "";  // "" for none
+  const char* Units = "";
   float Min, Max;
-  TCurveType Curve;
-  float CurveFactor;
+  TCurveType Curve = ctLinear;
+  float CurveFactor = 1;
   float OpenValue;
   float StepFloat, SmallStepFloat, LargeStepFloat;
   int MinInteger, MaxInteger, LargeStepInteger;
   TVstParameterPropertiesFlags Flags;
   TBindChange Change;
-  TBindText Label;    // null: the default label
-  TBindText Display;  // null: the default display
+  TBindText Label = nullptr;    // null: the default label
+  TBindText Display = nullptr;  // null: the default display
 };
 
 namespace {
@@ -47,35 +51,78 @@ constexpr TVstParameterPropertiesFlag kCategory = ppfParameterSupportsDisplayCat
 
 using M = TOmbrelDataModule;
 
-const std::array<TOmbrelParameter, 12> kOmbrelParameters = {{
-    {"On/Off", "On/Off", "", "", 0, 1, ctLinear, 1, 0, 1, 1, 1, 0, 1, 1, {ppfParameterIsSwitch, kIndex},
-     &BindChange<&M::ParamOnOffChange>, nullptr, &BindText<&M::ParamOnOffDisplay>},
-    {"Input", "input", "I/O", "dB", -24, 24, ctLinear, 1, 0, 1, 0.5f, 2, -24, 24, 2, {kFloatStep, kIndex},
-     &BindChange<&M::SKLInputChange>, nullptr, nullptr},
-    {"Output", "output", "I/O", "dB", -24, 24, ctLinear, 1, 0, 1, 0.5f, 2, -24, 24, 2, {kFloatStep, kIndex},
-     &BindChange<&M::SKLOutputChange>, nullptr, nullptr},
-    {"Attack", "Attack", "Time Constants", "ms", 0.2f, 20, ctLogarithmic, 50, 1, 0.1f, 0.1f, 2, 0, 20, 0,
-     {kFloatStep, kIndex}, &BindChange<&M::SKLAttackChange>, &BindText<&M::ParamAttackLabel>,
-     &BindText<&M::ParamAttackDisplay>},
-    {"Release", "Release", "Time Constants", "ms", 10, 500, ctLogarithmic, 20, 100, 1, 1, 5, 10, 500, 5, {kIndex},
-     &BindChange<&M::SKLReleaseChange>, nullptr, nullptr},
-    {"Ratio", "ratio", "Characteristic", "", 1, 100, ctLinear, 1, 10, 1, 1, 10, 1, 100, 10,
-     {kFloatStep, kIndex, kCategory}, &BindChange<&M::SKLRatioChange>, nullptr, &BindText<&M::ParamRatioDisplay>},
-    {"Soft Knee", "knee", "Characteristic", "", 0, 10, ctLinear, 1, 5, 0.1f, 0.01f, 1, 0, 10, 1,
-     {kFloatStep, kIndex, kCategory}, &BindChange<&M::SKLSKFBChange>, nullptr, nullptr},
-    {"Mix", "Mix", "", "%", 0, 100, ctLinear, 1, 100, 1, 0.5f, 2, 0, 100, 2, {kIndex},
-     &BindChange<&M::ParamMixChange>, nullptr, nullptr},
-    {"VUMeterDisplay", "VUMeter", "VUMeter", "", 0, 2, ctLinear, 1, 0, 1, 1, 1, 0, 2, 1,
-     {ppfParameterUsesIntegerMinMax, ppfParameterUsesIntStep, kIndex, kCategory},
-     &BindChange<&M::ParamVUMeterDisplayChange>, nullptr, &BindText<&M::ParamVUMeterDisplay>},
-    {"VUMeterSpeed", "FallOff", "VUMeter", "ms", 1, 1000, ctLogarithmic, 1000, 50, 1, 0.5f, 2, 1, 1000, 2,
-     {kFloatStep, kIndex, kCategory}, &BindChange<&M::ParamVUSpeedChange>, nullptr, nullptr},
-    {"Highpass Frequency", "HP Freq", "Sidechain Filter", "Hz", 1, 20, ctLogarithmic, 20, 10, 1, 0.5f, 2, 1, 20,
-     2, {kFloatStep, kIndex, kCategory}, &BindChange<&M::ParamHPFreqChange>, nullptr, nullptr},
-    {"Highpass Order", "HP Ord.", "Sidechain Filter", "", 1, 4, ctLinear, 1, 1, 1, 0.5f, 2, 1, 4, 10,
-     {kFloatStep, kIndex, kCategory}, &BindChange<&M::ParamHPOrderChange>, nullptr,
-     &BindText<&M::ParamHPOrderDisplay>},
+constexpr std::array<TOmbrelParameter, kParamCount> kOmbrelParameters = {{
+    {.Index = kParamOnOff, .DisplayName = "On/Off", .ShortLabel = "On/Off",
+     .Min = 0, .Max = 1, .OpenValue = 0,
+     .StepFloat = 1, .SmallStepFloat = 1, .LargeStepFloat = 1, .MinInteger = 0, .MaxInteger = 1, .LargeStepInteger = 1,
+     .Flags = {ppfParameterIsSwitch, kIndex},
+     .Change = &BindChange<&M::ParamOnOffChange>, .Display = &BindText<&M::ParamOnOffDisplay>},
+    {.Index = kParamInput, .DisplayName = "Input", .ShortLabel = "input", .Category = "I/O", .Units = "dB",
+     .Min = -24, .Max = 24, .OpenValue = 0,
+     .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = -24, .MaxInteger = 24,
+     .LargeStepInteger = 2, .Flags = {kFloatStep, kIndex},
+     .Change = &BindChange<&M::SKLInputChange>},
+    {.Index = kParamOutput, .DisplayName = "Output", .ShortLabel = "output", .Category = "I/O", .Units = "dB",
+     .Min = -24, .Max = 24, .OpenValue = 0,
+     .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = -24, .MaxInteger = 24,
+     .LargeStepInteger = 2, .Flags = {kFloatStep, kIndex},
+     .Change = &BindChange<&M::SKLOutputChange>},
+    {.Index = kParamAttack, .DisplayName = "Attack", .ShortLabel = "Attack", .Category = "Time Constants",
+     .Units = "ms", .Min = 0.2f, .Max = 20, .Curve = ctLogarithmic, .CurveFactor = 50, .OpenValue = 1,
+     .StepFloat = 0.1f, .SmallStepFloat = 0.1f, .LargeStepFloat = 2, .MinInteger = 0, .MaxInteger = 20,
+     .LargeStepInteger = 0, .Flags = {kFloatStep, kIndex},
+     .Change = &BindChange<&M::SKLAttackChange>, .Label = &BindText<&M::ParamAttackLabel>,
+     .Display = &BindText<&M::ParamAttackDisplay>},
+    {.Index = kParamRelease, .DisplayName = "Release", .ShortLabel = "Release", .Category = "Time Constants",
+     .Units = "ms", .Min = 10, .Max = 500, .Curve = ctLogarithmic, .CurveFactor = 20, .OpenValue = 100,
+     .StepFloat = 1, .SmallStepFloat = 1, .LargeStepFloat = 5, .MinInteger = 10, .MaxInteger = 500,
+     .LargeStepInteger = 5, .Flags = {kIndex},
+     .Change = &BindChange<&M::SKLReleaseChange>},
+    {.Index = kParamRatio, .DisplayName = "Ratio", .ShortLabel = "ratio", .Category = "Characteristic",
+     .Min = 1, .Max = 100, .OpenValue = 10,
+     .StepFloat = 1, .SmallStepFloat = 1, .LargeStepFloat = 10, .MinInteger = 1, .MaxInteger = 100,
+     .LargeStepInteger = 10, .Flags = {kFloatStep, kIndex, kCategory},
+     .Change = &BindChange<&M::SKLRatioChange>, .Display = &BindText<&M::ParamRatioDisplay>},
+    {.Index = kParamKnee, .DisplayName = "Soft Knee", .ShortLabel = "knee", .Category = "Characteristic",
+     .Min = 0, .Max = 10, .OpenValue = 5,
+     .StepFloat = 0.1f, .SmallStepFloat = 0.01f, .LargeStepFloat = 1, .MinInteger = 0, .MaxInteger = 10,
+     .LargeStepInteger = 1, .Flags = {kFloatStep, kIndex, kCategory},
+     .Change = &BindChange<&M::SKLSKFBChange>},
+    {.Index = kParamMix, .DisplayName = "Mix", .ShortLabel = "Mix", .Units = "%",
+     .Min = 0, .Max = 100, .OpenValue = 100,
+     .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = 0, .MaxInteger = 100,
+     .LargeStepInteger = 2, .Flags = {kIndex},
+     .Change = &BindChange<&M::ParamMixChange>},
+    {.Index = kParamVUMeterDisplay, .DisplayName = "VUMeterDisplay", .ShortLabel = "VUMeter", .Category = "VUMeter",
+     .Min = 0, .Max = 2, .OpenValue = 0,
+     .StepFloat = 1, .SmallStepFloat = 1, .LargeStepFloat = 1, .MinInteger = 0, .MaxInteger = 2,
+     .LargeStepInteger = 1, .Flags = {ppfParameterUsesIntegerMinMax, ppfParameterUsesIntStep, kIndex, kCategory},
+     .Change = &BindChange<&M::ParamVUMeterDisplayChange>, .Display = &BindText<&M::ParamVUMeterDisplay>},
+    {.Index = kParamVUMeterSpeed, .DisplayName = "VUMeterSpeed", .ShortLabel = "FallOff", .Category = "VUMeter",
+     .Units = "ms", .Min = 1, .Max = 1000, .Curve = ctLogarithmic, .CurveFactor = 1000, .OpenValue = 50,
+     .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = 1, .MaxInteger = 1000,
+     .LargeStepInteger = 2, .Flags = {kFloatStep, kIndex, kCategory},
+     .Change = &BindChange<&M::ParamVUSpeedChange>},
+    {.Index = kParamHighpassFrequency, .DisplayName = "Highpass Frequency", .ShortLabel = "HP Freq",
+     .Category = "Sidechain Filter", .Units = "Hz", .Min = 1, .Max = 20, .Curve = ctLogarithmic, .CurveFactor = 20,
+     .OpenValue = 10, .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = 1,
+     .MaxInteger = 20, .LargeStepInteger = 2, .Flags = {kFloatStep, kIndex, kCategory},
+     .Change = &BindChange<&M::ParamHPFreqChange>},
+    {.Index = kParamHighpassOrder, .DisplayName = "Highpass Order", .ShortLabel = "HP Ord.",
+     .Category = "Sidechain Filter", .Min = 1, .Max = 4, .OpenValue = 1,
+     .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = 1, .MaxInteger = 4,
+     .LargeStepInteger = 10, .Flags = {kFloatStep, kIndex, kCategory},
+     .Change = &BindChange<&M::ParamHPOrderChange>, .Display = &BindText<&M::ParamHPOrderDisplay>},
 }};
+
+// Every row sits at its index, so the table, the enumeration and the handlers
+// that name parameters by index agree.
+constexpr bool RowsInIndexOrder() {
+  for (int i = 0; i < kParamCount; ++i)
+    if (kOmbrelParameters[i].Index != i) return false;
+  return true;
+}
+static_assert(RowsInIndexOrder(), "a parameter row is out of its index order");
 
 }  // namespace
 
@@ -133,9 +180,9 @@ void TOmbrelDataModule::DeclareParameter(const TOmbrelParameter& p) {
   if (p.Display) Property.OnCustomParameterDisplay = p.Display(this);
 }
 
-const std::array<float, 12>& TOmbrelDataModule::OpeningValues() {
-  static const std::array<float, 12> Values = [] {
-    std::array<float, 12> v{};
+const std::array<float, kParamCount>& TOmbrelDataModule::OpeningValues() {
+  static const std::array<float, kParamCount> Values = [] {
+    std::array<float, kParamCount> v{};
     for (size_t i = 0; i < v.size(); ++i) v[i] = kOmbrelParameters[i].OpenValue;
     return v;
   }();

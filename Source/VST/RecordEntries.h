@@ -1,7 +1,8 @@
 // The functions that fill the effect record's entry fields. Each finds its
 // module through a back-pointer field (User, or AudioEffectPtr in object-pointer
 // mode), refuses a null record or a pointer that is not a live module, and lets
-// no exception through to the host.
+// no exception through to the host. The process entries also refuse a block whose
+// channel arrays hold a null pointer among the channels the record counts.
 #pragma once
 
 #include "VST/VSTEffect.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "FakeHost.h"
@@ -142,6 +143,22 @@ TYPED_TEST(PluginLibraryPrecision, ProcessesInPlaceAndOutOfPlaceAlike) {
   this->Process(In, Out, n);
   EXPECT_EQ(Out0, In0);
   EXPECT_EQ(Out1, In1);
+}
+
+// A null pointer among the four channels: the block is left alone, in the
+// replacing call of each precision and in the accumulating call.
+TYPED_TEST(PluginLibraryPrecision, ANullChannelPointerProcessesNothing) {
+  for (int Null = 0; Null < 4; ++Null) {
+    std::vector<TypeParam> In0(64, 0.5), In1(64, 0.5), Out0(64, -7), Out1(64, -7);
+    TypeParam* In[2] = {In0.data(), In1.data()};
+    TypeParam* Out[2] = {Out0.data(), Out1.data()};
+    TypeParam** Arrays[2] = {In, Out};
+    Arrays[Null / 2][Null % 2] = nullptr;
+    this->Process(In, Out, 64);
+    if constexpr (std::is_same_v<TypeParam, float>) this->Effect->Process(this->Effect, In, Out, 64);
+    EXPECT_EQ(Out0, std::vector<TypeParam>(64, -7)) << "null pointer " << Null;
+    EXPECT_EQ(Out1, std::vector<TypeParam>(64, -7)) << "null pointer " << Null;
+  }
 }
 
 TEST_F(PluginLibrary, AutomationSampleRateAndSuspendReachTheModule) {

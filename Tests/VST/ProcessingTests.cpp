@@ -140,6 +140,32 @@ TEST_F(ProcessingTests, AccumulatingCallAddsTheReplacingEventsOutput) {
   EXPECT_EQ(Log.size(), 2u);
 }
 
+// A null pointer in either array, at any of the channels the counts name: the
+// block is not processed, so nothing is read or written through it.
+TEST_F(ProcessingTests, ANullChannelPointerProcessesNothing) {
+  TRecorder Recorder{"plugin", &Log};
+  BindAll(Recorder);
+  auto Check = [&](auto Call, auto Sample, const char* Entry) {
+    using T = decltype(Sample);
+    for (int Null = 0; Null < 4; ++Null) {
+      TStereoBuffers<T> Buffers(8);
+      T** Arrays[2] = {Buffers.InPtr, Buffers.OutPtr};
+      Arrays[Null / 2][Null % 2] = nullptr;
+      (this->*Call)(Buffers.InPtr, Buffers.OutPtr, 8);
+      for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(Buffers.Out[c], std::vector<T>(8, T(-7))) << Entry << ", null pointer " << Null;
+    }
+  };
+  Check(static_cast<void (ProcessingTests::*)(float**, float**, int)>(&ProcessingTests::Process), 0.0f,
+        "processReplacing");
+  Check(static_cast<void (ProcessingTests::*)(double**, double**, int)>(&ProcessingTests::Process), 0.0,
+        "processDoubleReplacing");
+  Check(&ProcessingTests::Accumulate, 0.0f, "process");
+  Module().SetOnProcess({});  // the accumulating call through the replacing event
+  Check(&ProcessingTests::Accumulate, 0.0f, "process without its own event");
+  EXPECT_TRUE(Log.empty());
+}
+
 struct TWrapperCase {
   TProcessingMode Mode;
   TVstInt32 Inputs, Outputs;

@@ -46,14 +46,14 @@ void TMidiQueue::AddMidi(std::initializer_list<std::uint8_t> Bytes, TVstInt32 De
   Advance();
 }
 
-void TMidiQueue::AddSysEx(const void* Data, TVstInt32 Length, TVstInt32 DeltaFrames) {
-  const std::size_t Bytes = Data && Length > 0 ? static_cast<std::size_t>(Length) : 0;
+void TMidiQueue::AddSysEx(const void* Data, TVstInt32 Bytes, TVstInt32 DeltaFrames) {
+  const std::size_t Count = Data && Bytes > 0 ? static_cast<std::size_t>(Bytes) : 0;
   std::vector<char>& Dump = FSysExDumps[static_cast<std::size_t>(FList.NumEvents)];
-  Dump.resize(Bytes);
-  if (Bytes > 0) std::memcpy(Dump.data(), Data, Bytes);
+  Dump.resize(Count);
+  if (Count > 0) std::memcpy(Dump.data(), Data, Count);
   TSlot& Slot = NextSlot(etSysEx);
   Slot.SysEx.DeltaFrames = DeltaFrames;
-  Slot.SysEx.DumpBytes = static_cast<TVstInt32>(Bytes);
+  Slot.SysEx.DumpBytes = static_cast<TVstInt32>(Count);
   Slot.SysEx.SysExDump = Dump.data();
   Advance();
 }

@@ -23,8 +23,8 @@ class TMidiQueue {
 
   // Queues a MIDI event: Bytes (at most four) become its first MIDI bytes, the rest keep their values.
   void AddMidi(std::initializer_list<std::uint8_t> Bytes, TVstInt32 DeltaFrames);
-  // Queues a system-exclusive event with a copy of Length bytes of Data (nothing for Length <= 0).
-  void AddSysEx(const void* Data, TVstInt32 Length, TVstInt32 DeltaFrames);
+  // Queues a system-exclusive event with a copy of Bytes bytes of Data (an empty dump for 0 or no Data).
+  void AddSysEx(const void* Data, TVstInt32 Bytes, TVstInt32 DeltaFrames);
 
   TVstInt32 Count() const { return FList.NumEvents; }
   // The list in the published layout, for amProcessEvents.

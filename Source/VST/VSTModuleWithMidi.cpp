@@ -1,5 +1,9 @@
 #include "VST/VSTModuleWithMidi.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // Unsigned, so that sums of wild arguments wrap instead of overflowing.
@@ -95,6 +99,10 @@ void TVSTModuleWithMidi::MidiPitchBend2(int Channel, int Data1, int Data2, TVstI
   ChannelMessage(0xE0, Channel, Data1, Data2, Offset);
 }
 
+// Length + 1 is formed in 64 bits so that the largest Length cannot overflow;
+// the event's byte count is a 32-bit field.
 void TVSTModuleWithMidi::MidiSendSysEx(const void* Data, TVstInt32 Length, TVstInt32 Offset) {
-  FMidiEvent.AddSysEx(Data, Length, Offset);
+  const std::int64_t Bytes =
+      std::clamp<std::int64_t>(std::int64_t{Length} + 1, 0, std::numeric_limits<TVstInt32>::max());
+  FMidiEvent.AddSysEx(Data, static_cast<TVstInt32>(Bytes), Offset);
 }

@@ -39,7 +39,9 @@ class TVSTModuleWithMidi : public TCustomVSTModule {
   // Value is the bend around the centre, -8192 ... 8191.
   void MidiPitchBend(int Channel, int Value, TVstInt32 Offset = 0);
   void MidiPitchBend2(int Channel, int Data1, int Data2, TVstInt32 Offset = 0);
-  // Sends Length bytes of Data as one system-exclusive event.
+  // Sends Length + 1 bytes of Data as one system-exclusive event: Length is the
+  // index of the last byte (usually F7), so the caller must supply Length + 1
+  // readable bytes. A negative Length sends an empty dump.
   void MidiSendSysEx(const void* Data, TVstInt32 Length, TVstInt32 Offset = 0);
 
   // The events queued for the end of the current process call.

@@ -216,15 +216,27 @@ TEST_F(MidiTests, At1100EventsTheFirst1023AreSent) {
   EXPECT_EQ(Module().QueuedEventCount(), 0);
 }
 
-TEST_F(MidiTests, SysExSendsExactlyItsBytesAndItsSlotServesMidiAfterwards) {
+// Length is the index of the last byte: Length + 1 bytes go out, the closing F7 included.
+TEST_F(MidiTests, SysExSendsLengthPlusOneBytes) {
   const char Dump[] = {'\xF0', 0x7E, 0x7F, '\xF7'};
-  ProcessWhile([&](TTestModule& M) { M.MidiSendSysEx(Dump, 4, 12); });
+  const std::pair<TVstInt32, std::string> Cases[] = {{3, std::string(Dump, 4)}, {0, "\xF0"}, {-1, ""}};
+  for (const auto& [Length, Expected] : Cases) {
+    Host.SentEvents.clear();
+    ProcessWhile([&](TTestModule& M) { M.MidiSendSysEx(Dump, Length, 12); });
+    ASSERT_EQ(Host.SentEvents.size(), 1u);
+    const TSentEvent& SysEx = Host.SentEvents[0][0];
+    EXPECT_EQ(SysEx.Midi.EventType, etSysEx);
+    EXPECT_EQ(SysEx.Midi.ByteSize, 24);
+    EXPECT_EQ(SysEx.Midi.DeltaFrames, 12);
+    EXPECT_EQ(SysEx.SysExDump, Expected) << "Length " << Length;
+  }
+}
+
+TEST_F(MidiTests, SysExSlotServesMidiAfterwards) {
+  const char Dump[] = {'\xF0', 0x7E, 0x7F, '\xF7'};
+  ProcessWhile([&](TTestModule& M) { M.MidiSendSysEx(Dump, 3, 12); });
   ASSERT_EQ(Host.SentEvents.size(), 1u);
-  const TSentEvent& SysEx = Host.SentEvents[0][0];
-  EXPECT_EQ(SysEx.Midi.EventType, etSysEx);
-  EXPECT_EQ(SysEx.Midi.ByteSize, 24);
-  EXPECT_EQ(SysEx.Midi.DeltaFrames, 12);
-  EXPECT_EQ(SysEx.SysExDump, std::string(Dump, 4));
+  EXPECT_EQ(Host.SentEvents[0][0].Midi.EventType, etSysEx);
 
   ProcessWhile([](TTestModule& M) { M.MidiNoteOn(0, 60, 100); });
   const TVstMidiEvent& Midi = Host.SentEvents[1][0].Midi;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include "VST/VSTError.h"
@@ -66,14 +67,26 @@ void TDspVSTModule::SetProcessingMode(TProcessingMode Value) {
 }
 
 void TDspVSTModule::SetBlockModeSize(std::uint32_t Value) {
-  if (Value > FBlockModeOverlap) FBlockModeSize = Value;
-  FBlockPosition = FBlockModeOverlap;
+  FBlockModeSize = Value;
+  UseBlockModePair();
   UpdateBlockBuffers();
 }
 
 void TDspVSTModule::SetBlockModeOverlap(std::uint32_t Value) {
-  if (Value < FBlockModeSize) FBlockModeOverlap = Value;
-  if (FProcessingMode == pmBlockSave) UpdateRecordDelay();
+  FBlockModeOverlap = Value;
+  const std::uint32_t SizeInUse = FBlockPair.Size;
+  UseBlockModePair();
+  if (FBlockPair.Size != SizeInUse)  // the size stored earlier and refused is taken with this overlap
+    UpdateBlockBuffers();
+  else if (FProcessingMode == pmBlockSave)
+    UpdateRecordDelay();
+}
+
+void TDspVSTModule::UseBlockModePair() {
+  if (FBlockModeSize <= FBlockModeOverlap)
+    throw EVstError("Block size (" + std::to_string(FBlockModeSize) + ") must be above the overlap (" +
+                    std::to_string(FBlockModeOverlap) + ")");
+  FBlockPair = {FBlockModeSize, FBlockModeOverlap};
 }
 
 void TDspVSTModule::UpdateBlockBuffers() {
@@ -84,18 +97,18 @@ void TDspVSTModule::UpdateBlockBuffers() {
     FBlockOutBuffer64.Free();
     return;
   }
-  FBlockInBuffer32.Zeroed(numInputs(), FBlockModeSize);
-  FBlockInBuffer64.Zeroed(numInputs(), FBlockModeSize);
-  FBlockOutBuffer32.Zeroed(numOutputs(), FBlockModeSize);
-  FBlockOutBuffer64.Zeroed(numOutputs(), FBlockModeSize);
-  FBlockPosition = FBlockModeOverlap;
+  FBlockInBuffer32.Zeroed(numInputs(), FBlockPair.Size);
+  FBlockInBuffer64.Zeroed(numInputs(), FBlockPair.Size);
+  FBlockOutBuffer32.Zeroed(numOutputs(), FBlockPair.Size);
+  FBlockOutBuffer64.Zeroed(numOutputs(), FBlockPair.Size);
+  FBlockPosition = FBlockPair.Overlap;
   UpdateRecordDelay();
 }
 
 // In block mode the host hears each block S - O frames late.
 TVstInt32 TDspVSTModule::RecordInitialDelay() const {
   if (FProcessingMode != pmBlockSave) return InitialDelay();
-  const std::int64_t BlockDelay = static_cast<std::int64_t>(FBlockModeSize) - FBlockModeOverlap;
+  const std::int64_t BlockDelay = static_cast<std::int64_t>(FBlockPair.Size) - FBlockPair.Overlap;
   const std::int64_t Delay = std::max<std::int64_t>(InitialDelay(), BlockDelay);
   return static_cast<TVstInt32>(std::min<std::int64_t>(Delay, std::numeric_limits<TVstInt32>::max()));
 }
@@ -201,11 +214,11 @@ void TDspVSTModule::ExchangeBlock(const T* const* Inputs, T* const* Outputs, std
     std::copy_n(BlockOutBuffer<T>().Channel(c) + FBlockPosition, Count, Outputs[c] + Frame);
 }
 
-// Collects host frames into blocks of BlockModeSize; each full block goes to the
-// bound event, and its last BlockModeOverlap input frames start the next block.
+// Collects host frames into blocks of the size in use; each full block goes to the
+// bound event, and its last overlap-in-use input frames start the next block.
 template <typename T, TDspVSTModule::TBoundEvent<T> Bound>
 void TDspVSTModule::ProcessBlockSave(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames) {
-  const std::uint32_t Size = FBlockModeSize, Overlap = FBlockModeOverlap;
+  const std::uint32_t Size = FBlockPair.Size, Overlap = FBlockPair.Overlap;
   std::uint32_t Done = 0;
   while (Done < SampleFrames) {
     const std::uint32_t Remaining = SampleFrames - Done;

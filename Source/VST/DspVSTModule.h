@@ -26,8 +26,11 @@ class TDspVSTModule : public TVSTModuleWithPrograms {
 
   TProcessingMode ProcessingMode() const { return FProcessingMode; }
   void SetProcessingMode(TProcessingMode Value);
+  // The block size and overlap as set, in any order. Block processing and the
+  // latency use the pair only while the size is above the overlap; until then they
+  // keep the last such pair, and the setter raises EVstError after storing its value.
+  // A size that is taken restarts the block; an overlap alone takes effect when the current block is full.
   std::uint32_t BlockModeSize() const { return FBlockModeSize; }
-  // Sizes not above the overlap are refused; the block restarts in every case.
   void SetBlockModeSize(std::uint32_t Value);
   std::uint32_t BlockModeOverlap() const { return FBlockModeOverlap; }
   void SetBlockModeOverlap(std::uint32_t Value);
@@ -57,6 +60,8 @@ class TDspVSTModule : public TVSTModuleWithPrograms {
   template <typename T, TBoundEvent<T> Bound>
   TProcessAudioEvent<T> EffectiveEvent();
   void UpdateEffectiveEvents();
+  // Takes the stored size and overlap into use, or raises EVstError when the size is not above the overlap.
+  void UseBlockModePair();
   // Runs InitialDelayChanged when the record does not report the current latency.
   void UpdateRecordDelay();
   TVstInt32 ChannelCount() const;
@@ -84,6 +89,11 @@ class TDspVSTModule : public TVSTModuleWithPrograms {
   TProcessingMode FProcessingMode = pmNormal;
   std::uint32_t FBlockModeSize = 1024;
   std::uint32_t FBlockModeOverlap = 0;
+  // The pair block processing uses: the last stored pair whose size is above its overlap.
+  struct TBlockPair {
+    std::uint32_t Size, Overlap;
+  };
+  TBlockPair FBlockPair{1024, 0};
   std::uint32_t FBlockPosition = 0;
   TChannelBuffers<float> FBlockInBuffer32, FBlockOutBuffer32;
   TChannelBuffers<double> FBlockInBuffer64, FBlockOutBuffer64;

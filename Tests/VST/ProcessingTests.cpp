@@ -218,28 +218,20 @@ TEST_F(ProcessingTests, QueuePassThroughHandlesHostBuffersThatOverlap) {
 
 // Block mode
 
-struct TBlockCase {
-  std::uint32_t Size, Overlap;
-  std::vector<int> Calls;  // frames per host call
-};
-
-class BlockMode : public ProcessingTests, public ::testing::WithParamInterface<TBlockCase> {
+class BlockProcessing : public ProcessingTests {
  protected:
-  // Feeds a running count (1, 2, 3, ...) and checks, after each host call, how many
-  // blocks reached the event, what each received and what the host heard.
+  // In block mode with the pair Size/Overlap in use, feeds a running count
+  // (1, 2, 3, ...) in calls of the given frame counts and checks, after each host
+  // call, how many blocks reached the event, what each received and what the host heard.
   template <typename T>
-  void Run() {
-    const TBlockCase& Case = GetParam();
+  void CheckBlocks(std::uint32_t Size, std::uint32_t Overlap, const std::vector<int>& Calls) {
     TRecorder Recorder{"block", nullptr};
     Module().SetOnProcess32Replacing(Handler<float>(Recorder));
     Module().SetOnProcess64Replacing(Handler<double>(Recorder));
-    Module().SetBlockModeSize(Case.Size);
-    Module().SetBlockModeOverlap(Case.Overlap);
-    Module().SetProcessingMode(pmBlockSave);
-    const long Delay = static_cast<long>(Case.Size - Case.Overlap);
+    const long Delay = static_cast<long>(Size - Overlap);
     auto Sample = [](long Frame) { return Frame < 0 ? T(0) : T(Frame + 1); };
     long Sent = 0;
-    for (int Frames : Case.Calls) {
+    for (int Frames : Calls) {
       TStereoBuffers<T> Buffers(Frames);
       for (int k = 0; k < Frames; ++k) Buffers.In[0][k] = Buffers.In[1][k] = Sample(Sent + k);
       Process(Buffers.InPtr, Buffers.OutPtr, Frames);
@@ -249,12 +241,29 @@ class BlockMode : public ProcessingTests, public ::testing::WithParamInterface<T
       ASSERT_EQ(static_cast<long>(Recorder.Blocks.size()), Sent / Delay);
     }
     for (size_t Block = 0; Block < Recorder.Blocks.size(); ++Block) {
-      EXPECT_EQ(Recorder.Frames[Block], Case.Size);
-      for (std::uint32_t p = 0; p < Case.Size; ++p)
-        ASSERT_EQ(Recorder.Blocks[Block][p], Sample(static_cast<long>(Block) * Delay + p - Case.Overlap))
+      EXPECT_EQ(Recorder.Frames[Block], Size);
+      for (std::uint32_t p = 0; p < Size; ++p)
+        ASSERT_EQ(Recorder.Blocks[Block][p], Sample(static_cast<long>(Block) * Delay + p - Overlap))
             << "block " << Block << " position " << p;
     }
     EXPECT_EQ(Effect->InitialDelay, Delay);
+  }
+};
+
+struct TBlockCase {
+  std::uint32_t Size, Overlap;
+  std::vector<int> Calls;  // frames per host call
+};
+
+class BlockMode : public BlockProcessing, public ::testing::WithParamInterface<TBlockCase> {
+ protected:
+  template <typename T>
+  void Run() {
+    const TBlockCase& Case = GetParam();
+    Module().SetBlockModeSize(Case.Size);
+    Module().SetBlockModeOverlap(Case.Overlap);
+    Module().SetProcessingMode(pmBlockSave);
+    CheckBlocks<T>(Case.Size, Case.Overlap, Case.Calls);
   }
 };
 
@@ -267,31 +276,78 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BlockMode,
                                            TBlockCase{8, 3, {5, 1, 13, 2, 20, 1}},
                                            TBlockCase{4, 0, {1, 3, 9}}));
 
+// One setting of the size or the overlap, and whether the pair it leaves is refused.
+struct TBlockStep {
+  void (TDspVSTModule::*Set)(std::uint32_t);
+  std::uint32_t Value;
+  bool Refused;
+};
+constexpr auto kSize = &TDspVSTModule::SetBlockModeSize;
+constexpr auto kOverlap = &TDspVSTModule::SetBlockModeOverlap;
+
 struct TBlockSettingCase {
   const char* Name;
-  std::uint32_t Size, Overlap;  // set in this order
-  std::uint32_t ExpectedSize, ExpectedOverlap;
+  std::vector<TBlockStep> Steps;
+  std::uint32_t StoredSize, StoredOverlap;  // what the properties read afterwards
+  std::uint32_t Size, Overlap;              // the pair block processing uses
 };
 
-class BlockSettings : public ProcessingTests, public ::testing::WithParamInterface<TBlockSettingCase> {};
+void PrintTo(const TBlockSettingCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-// The overlap stays below the block size whichever is set.
-TEST_P(BlockSettings, KeepTheOverlapBelowTheSize) {
+class BlockSettings : public BlockProcessing, public ::testing::WithParamInterface<TBlockSettingCase> {};
+
+// What is set is stored whatever the order; processing and the latency take the
+// pair only while the size is above the overlap, and the setter reports a pair it
+// cannot take.
+TEST_P(BlockSettings, DoNotDependOnTheOrderTheyAreSetIn) {
   const TBlockSettingCase& Case = GetParam();
-  Module().SetBlockModeOverlap(100);
-  Module().SetBlockModeSize(Case.Size);
-  Module().SetBlockModeOverlap(Case.Overlap);
-  EXPECT_EQ(Module().BlockModeSize(), Case.ExpectedSize);
-  EXPECT_EQ(Module().BlockModeOverlap(), Case.ExpectedOverlap);
+  for (const TBlockStep& Step : Case.Steps) {
+    if (Step.Refused)
+      EXPECT_THROW((Module().*Step.Set)(Step.Value), EVstError) << Step.Value;
+    else
+      EXPECT_NO_THROW((Module().*Step.Set)(Step.Value)) << Step.Value;
+  }
+  EXPECT_EQ(Module().BlockModeSize(), Case.StoredSize);
+  EXPECT_EQ(Module().BlockModeOverlap(), Case.StoredOverlap);
+  Module().SetProcessingMode(pmBlockSave);
+  EXPECT_EQ(Effect->InitialDelay, static_cast<TVstInt32>(Case.Size - Case.Overlap));
+  CheckBlocks<float>(Case.Size, Case.Overlap, {5, 300, 2000});
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, BlockSettings,
-                         ::testing::Values(TBlockSettingCase{"accepted", 512, 256, 512, 256},
-                                           TBlockSettingCase{"overlapEqualToSize", 512, 512, 512, 100},
-                                           TBlockSettingCase{"overlapAboveSize", 512, 600, 512, 100},
-                                           TBlockSettingCase{"zeroSize", 0, 50, 1024, 50},
-                                           TBlockSettingCase{"sizeNotAboveOverlap", 100, 50, 1024, 50}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BlockSettings,
+    ::testing::Values(
+        TBlockSettingCase{"sizeThenOverlap",
+                          {{kSize, 1024, false}, {kOverlap, 256, false}, {kSize, 128, true}, {kOverlap, 32, false}},
+                          128, 32, 128, 32},
+        TBlockSettingCase{"overlapThenSize",
+                          {{kSize, 1024, false}, {kOverlap, 256, false}, {kOverlap, 32, false}, {kSize, 128, false}},
+                          128, 32, 128, 32},
+        TBlockSettingCase{"overlapEqualToSize", {{kSize, 512, false}, {kOverlap, 512, true}}, 512, 512, 512, 0},
+        TBlockSettingCase{"overlapAboveSize", {{kSize, 512, false}, {kOverlap, 600, true}}, 512, 600, 512, 0},
+        TBlockSettingCase{"validAgain", {{kSize, 64, false}, {kOverlap, 64, true}, {kOverlap, 16, false}}, 64, 16,
+                          64, 16},
+        TBlockSettingCase{"zeroSize", {{kSize, 0, true}}, 0, 0, 1024, 0},
+        TBlockSettingCase{"sizeNotAboveOverlap", {{kOverlap, 100, false}, {kSize, 100, true}}, 100, 100, 1024,
+                          100}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// While block processing runs, a refused setting leaves the reported latency
+// with the pair in use, and the message names both values.
+TEST_F(ProcessingTests, ARefusedBlockPairKeepsTheLatencyOfThePairInUse) {
+  Module().SetProcessingMode(pmBlockSave);
+  Module().SetBlockModeOverlap(256);
+  EXPECT_EQ(Effect->InitialDelay, 768);
+  try {
+    Module().SetBlockModeSize(128);
+    FAIL() << "a size below the overlap was taken";
+  } catch (const EVstError& Error) {
+    EXPECT_STREQ(Error.what(), "Block size (128) must be above the overlap (256)");
+  }
+  EXPECT_EQ(Effect->InitialDelay, 768);
+  Module().SetBlockModeOverlap(32);
+  EXPECT_EQ(Effect->InitialDelay, 96);
+}
 
 TEST_F(ProcessingTests, RecordDelayFollowsTheBlockLatencyAndTheProperty) {
   Module().SetInitialDelay(100);

@@ -76,8 +76,9 @@ void TBasicVSTModule::SetAudioMaster(TAudioMasterCallback Value) {
 
 TVstIntPtr TBasicVSTModule::HostCallDispatch(TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value, void* Ptr,
                                              float Opt) {
-  if (Opcode < 0 || Opcode >= kDispatcherOpcodeCount) return 0;  // unknown opcode: answered 0, nothing runs
-  TVstIntPtr Result = (this->*kHandlers[Opcode])(Index, Value, Ptr, Opt);
+  // An unknown opcode runs no handler and is answered 0; the notification hears it all the same.
+  const bool Known = Opcode >= 0 && Opcode < kDispatcherOpcodeCount;
+  const TVstIntPtr Result = Known ? (this->*kHandlers[Opcode])(Index, Value, Ptr, Opt) : 0;
   // After effClose the module no longer exists.
   if (Opcode != effClose) AfterDispatch(static_cast<TDispatcherOpcode>(Opcode));
   return Result;

@@ -96,7 +96,7 @@ class TBasicVSTModule : public TComponent {
 
  protected:
   void BeforeDestruction() override;
-  // Runs after each dispatched opcode except effClose.
+  // Runs after each dispatched opcode, known or not, except effClose.
   virtual void AfterDispatch(TDispatcherOpcode Opcode);
 
  private:

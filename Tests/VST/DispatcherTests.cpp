@@ -7,13 +7,14 @@ namespace {
 
 using DispatcherTests = ModuleFixture;
 
-TEST_F(DispatcherTests, OpcodesOutsideTheTableAnswerZeroAndRunNothing) {
+// No handler runs for them, but OnDispatcher hears every opcode, known or not.
+TEST_F(DispatcherTests, OpcodesOutsideTheTableAnswerZeroAndReachOnlyOnDispatcher) {
   Module().OnDispatcher = TDispatcherEvent::Bind<&TTestModule::Dispatched>(&Module());
   TTestModule::Log.clear();
   for (TVstInt32 Opcode : {-1, 80, 1000, INT32_MIN}) EXPECT_EQ(Dispatch(Opcode), 0);
-  EXPECT_TRUE(TTestModule::Log.empty());
   Dispatch(effGetVstVersion);
-  EXPECT_EQ(TTestModule::Log, (std::vector<std::string>{"dispatch:58"}));
+  EXPECT_EQ(TTestModule::Log, (std::vector<std::string>{"dispatch:-1", "dispatch:80", "dispatch:1000",
+                                                        "dispatch:-2147483648", "dispatch:58"}));
 }
 
 struct TFixedAnswer {

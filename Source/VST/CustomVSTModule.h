@@ -103,6 +103,13 @@ class TCustomVSTModule : public TBasicVSTModule {
   void SetnumOutputs(TVstInt32 Value);
   TVstInt32 InitialDelay() const { return FInitialDelay; }
   void SetInitialDelay(TVstInt32 Value);
+  // Record fields the framework only stores.
+  TVstInt32 RealQualities() const { return FEffect.RealQualities; }
+  void SetRealQualities(TVstInt32 Value) { FEffect.RealQualities = Value; }
+  TVstInt32 OffQualities() const { return FEffect.OffQualities; }
+  void SetOffQualities(TVstInt32 Value) { FEffect.OffQualities = Value; }
+  float IORatio() const { return FEffect.IORatio; }
+  void SetIORatio(float Value) { FEffect.IORatio = Value; }
 
   // Host process calls reach the effective events.
   void HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;

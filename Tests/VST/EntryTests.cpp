@@ -22,9 +22,23 @@ TEST_F(EntryTests, RecordCarriesTheConstructionValues) {
   EXPECT_EQ(Effect->UniqueID, 0x4E6F4566);
   EXPECT_EQ(Effect->Version, 1000);
   EXPECT_EQ(Effect->IORatio, 1.0f);
+  EXPECT_EQ(Effect->RealQualities, 0);
+  EXPECT_EQ(Effect->OffQualities, 0);
   EXPECT_EQ(Effect->AudioEffectPtr, nullptr);
   EXPECT_EQ(Effect->User, static_cast<TBasicVSTModule*>(&Module()));
   EXPECT_FALSE(Module().UseAudioEffectPtr());
+}
+
+TEST_F(EntryTests, QualitiesAndIORatioAreModulePropertiesStoredInTheRecord) {
+  Module().SetIORatio(0.5f);
+  Module().SetRealQualities(3);
+  Module().SetOffQualities(7);
+  EXPECT_EQ(Effect->IORatio, 0.5f);
+  EXPECT_EQ(Effect->RealQualities, 3);
+  EXPECT_EQ(Effect->OffQualities, 7);
+  EXPECT_EQ(Module().IORatio(), 0.5f);
+  EXPECT_EQ(Module().RealQualities(), 3);
+  EXPECT_EQ(Module().OffQualities(), 7);
 }
 
 TEST_F(EntryTests, ConstructionAppliesConfigurationThenInitializeThenCreate) {

@@ -135,7 +135,7 @@ void TOmbrelDataModule::ApplyConfiguration() {
   SetPlugCategory(vpcEffect);
   SetFlags({effFlagsHasEditor, effFlagsCanMono, effFlagsCanReplacing, effFlagsCanDoubleReplacing});
   SetSampleRate(44100);
-  FEffect.IORatio = 1.0f;
+  SetIORatio(1.0f);
 
   for (const char* Name : kOmbrelCategories) ParameterCategories().Add().SetDisplayName(Name);
   for (const TOmbrelParameter& p : kOmbrelParameters) DeclareParameter(p);

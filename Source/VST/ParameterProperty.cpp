@@ -1,5 +1,7 @@
 #include "VST/ParameterProperty.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "VST/HostText.h"
@@ -115,17 +117,37 @@ float TCustomVstParameterProperty::Smooth(float Value) {
   return y;
 }
 
+float TCustomVstParameterProperty::HostValue2Parameter(float Value) {
+  const float Real = VSTParameter2Parameter(Value);
+  const auto Normalised = std::bit_cast<std::uint32_t>(std::clamp(Value, 0.0f, 1.0f));
+  FHostValue.store(std::uint64_t{Normalised} << 32 | std::bit_cast<std::uint32_t>(Real), std::memory_order_relaxed);
+  return Real;
+}
+
+// Compared bit for bit: the word and the value may come from different stores,
+// and the host's value is only given back with the real value it belongs to.
+float TCustomVstParameterProperty::Parameter2HostValue(float Value) const {
+  const std::uint64_t Word = FHostValue.load(std::memory_order_relaxed);
+  if (Word != kNoHostValue && static_cast<std::uint32_t>(Word) == std::bit_cast<std::uint32_t>(Value))
+    return std::bit_cast<float>(static_cast<std::uint32_t>(Word >> 32));
+  return Parameter2VSTParameter(Value);
+}
+
+void TCustomVstParameterProperty::ForgetHostValue() { FHostValue.store(kNoHostValue, std::memory_order_relaxed); }
+
 // Setters
 
 void TCustomVstParameterProperty::SetCurve(TCurveType Value) {
   if (Value == FCurve) return;
   FCurve = Value;
+  ForgetHostValue();
   if (FCurve == ctLogarithmic && FMin != 0.0f) SetCurveFactor(FMax / FMin);
 }
 
 void TCustomVstParameterProperty::SetCurveFactor(float Value) {
   if (Value == FCurveFactor) return;
   FCurveFactor = Value;
+  ForgetHostValue();
   AfterCurveFactorChange();
 }
 
@@ -135,12 +157,14 @@ void TCustomVstParameterProperty::AfterCurveFactorChange() { UpdateInverseCurveF
 void TCustomVstParameterProperty::SetMax(float Value) {
   if (Value == FMax) return;
   FMax = Value;
+  ForgetHostValue();
   AfterMaxChange();
 }
 
 void TCustomVstParameterProperty::SetMin(float Value) {
   if (Value == FMin) return;
   FMin = Value;
+  ForgetHostValue();
   AfterMinChange();
 }
 

@@ -5,6 +5,8 @@
 // parameter index the host uses.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -54,6 +56,12 @@ class TCustomVstParameterProperty : public TObject {
   float VSTParameter2Parameter(float Value);
   float Parameter2VSTParameter(float Value) const;
   float Smooth(float Value);
+  // The same for the host's own calls. The host reads back exactly the
+  // normalised value it set (clamped to 0...1) for as long as the parameter
+  // holds the real value that value mapped to; any other real value reads as
+  // its mapping. So a host that sets what it read changes nothing.
+  float HostValue2Parameter(float Value);
+  float Parameter2HostValue(float Value) const;
 
   bool CanBeAutomated() const { return FCanBeAutomated; }
   void SetCanBeAutomated(bool Value) { FCanBeAutomated = Value; }
@@ -120,6 +128,14 @@ class TCustomVstParameterProperty : public TObject {
   // The curve's shape on the unit interval, both ways.
   double ShapeFromNormalised(double v) const;
   double ShapeToNormalised(double n) const;
+  // A changed range or curve maps the host's value elsewhere.
+  void ForgetHostValue();
+
+  // The host's last normalised value (high half) and the real value it mapped
+  // to (low half) as bits of one word: the host may set on one thread while it
+  // reads on another.
+  static constexpr std::uint64_t kNoHostValue = ~std::uint64_t{0};
+  static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
   TVSTModuleWithPrograms& FVSTModule;
   bool FCanBeAutomated = true;
@@ -145,6 +161,7 @@ class TCustomVstParameterProperty : public TObject {
   int FStepInteger = 1;
   std::string FUnits;
   bool FUseDefaultString2ParameterHandler = false;
+  std::atomic<std::uint64_t> FHostValue{kNoHostValue};
 };
 
 // The module's parameter descriptions; its count is the module's numParams.

@@ -130,12 +130,12 @@ void TVSTModuleWithPrograms::SetProgramParameters(int ProgramIndex, std::span<co
 // The host's entries: normalised values, no announcement back.
 
 float TVSTModuleWithPrograms::HostCallGetParameter(TVstInt32 Index) {
-  return IsParameterIndex(Index) ? Property(Index).Parameter2VSTParameter(GetParameter(Index)) : 0.0f;
+  return IsParameterIndex(Index) ? Property(Index).Parameter2HostValue(GetParameter(Index)) : 0.0f;
 }
 
 void TVSTModuleWithPrograms::HostCallSetParameter(TVstInt32 Index, float Value) {
   if (IsParameterIndex(Index))
-    StoreParameter(Index, Property(Index).VSTParameter2Parameter(Value));
+    StoreParameter(Index, Property(Index).HostValue2Parameter(Value));
   else if (OnParameterSizeFailed)
     OnParameterSizeFailed(this);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -51,6 +52,31 @@ class PluginLibrary : public ::testing::Test {
   }
   template <typename T>
   void Process(T** In, T** Out, int Frames);
+  // A fresh instance of the library in Effect, opened, at 44.1 kHz in blocks of 256.
+  void Reopen() {
+    Dispatch(effClose);
+    Effect = Entry(&TFakeHost::Callback);
+    ASSERT_NE(Effect, nullptr);
+    Dispatch(effOpen);
+    Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    Dispatch(effSetBlockSize, 0, 256);
+  }
+  // Both channels of a level-stepped sweep through the 32-bit entry, resumed first.
+  std::vector<float> Render() {
+    Dispatch(effMainsChanged, 0, 1);
+    const int n = 8192, Block = 256;
+    std::vector<float> In0(n), In1(n), Out(2 * n);
+    for (int i = 0; i < n; ++i) {
+      In0[i] = static_cast<float>((i < n / 2 ? 0.05 : 0.8) * std::sin(i * 0.031));
+      In1[i] = static_cast<float>((i < n / 3 ? 0.9 : 0.1) * std::sin(i * 0.017));
+    }
+    for (int Start = 0; Start < n; Start += Block) {
+      float* Ins[2] = {In0.data() + Start, In1.data() + Start};
+      float* Outs[2] = {Out.data() + Start, Out.data() + n + Start};
+      Effect->Process32Replacing(Effect, Ins, Outs, Block);
+    }
+    return Out;
+  }
 
   TFakeHost Host;
   void* Library = nullptr;
@@ -174,6 +200,45 @@ TEST_F(PluginLibrary, AutomationSampleRateAndSuspendReachTheModule) {
   for (int b = 0; b < 100; ++b) Effect->Process32Replacing(Effect, In, Out, 64);
   EXPECT_LT(std::fabs(Out0.back()), 0.9f);
   EXPECT_EQ(Dispatch(effMainsChanged, 0, 0), 0);
+}
+
+// A host saves what getParameter returns and sets it again when it loads the
+// session (Ardour does): every value reads back exactly as the host set it,
+// and going round a hundred times changes nothing.
+TEST_F(PluginLibrary, EveryParameterReadsBackExactlyTheValueTheHostSet) {
+  std::mt19937 Random(11);
+  std::uniform_real_distribution<float> Unit(0.0f, 1.0f);
+  for (TVstInt32 i = 0; i < Effect->numParams; ++i) {
+    int Inexact = 0, Moved = 0;
+    for (int n = 0; n < 3000; ++n) {
+      const float v = Unit(Random);
+      Effect->SetParameter(Effect, i, v);
+      if (Effect->GetParameter(Effect, i) != v) ++Inexact;
+      if (n % 10 != 0) continue;
+      for (int Round = 0; Round < 100; ++Round) Effect->SetParameter(Effect, i, Effect->GetParameter(Effect, i));
+      if (Effect->GetParameter(Effect, i) != v) ++Moved;
+    }
+    EXPECT_EQ(Inexact, 0) << "parameter " << i << ": values of 3000 that read back inexactly";
+    EXPECT_EQ(Moved, 0) << "parameter " << i << ": values of 300 that moved in 100 rounds";
+  }
+}
+
+// The whole session: settings read from one instance and set on a fresh one render the same bits.
+TEST_F(PluginLibrary, ASessionSavedAndLoadedRendersTheSameBits) {
+  std::mt19937 Random(5);
+  std::uniform_real_distribution<float> Unit(0.0f, 1.0f);
+  int Differing = 0;
+  for (int Session = 0; Session < 100; ++Session) {
+    Reopen();
+    for (TVstInt32 i = 1; i < Effect->numParams; ++i) Effect->SetParameter(Effect, i, Unit(Random));
+    std::vector<float> Saved(static_cast<size_t>(Effect->numParams));
+    for (TVstInt32 i = 0; i < Effect->numParams; ++i) Saved[static_cast<size_t>(i)] = Effect->GetParameter(Effect, i);
+    const std::vector<float> Original = Render();
+    Reopen();
+    for (TVstInt32 i = 0; i < Effect->numParams; ++i) Effect->SetParameter(Effect, i, Saved[static_cast<size_t>(i)]);
+    if (Render() != Original) ++Differing;
+  }
+  EXPECT_EQ(Differing, 0) << "sessions of 100 that rendered differently after loading";
 }
 
 TEST_F(PluginLibrary, ClosesWithoutTheEditorBeingClosedAndUnloads) {

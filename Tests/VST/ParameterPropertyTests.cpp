@@ -1,6 +1,7 @@
 // Parameter properties: the four curves both ways, setter side effects,
 // assignment and categories.
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ParameterModule.h"
@@ -61,6 +62,29 @@ TEST_F(ParameterPropertyTests, ConfigurationsWithoutACurveMapFinitely) {
   TCustomVstParameterProperty& FromZeroHertz = AddParameter(0, 1000, ctFrequencyScale);
   for (float v : {0.0f, 0.5f, 1.0f})
     EXPECT_NEAR(FromZeroHertz.Parameter2VSTParameter(FromZeroHertz.VSTParameter2Parameter(v)), v, 1e-6);
+}
+
+// The host's own calls: the normalised value it set comes back for as long as
+// the real value is the one it mapped to, under the same mapping.
+TEST_F(ParameterPropertyTests, TheHostsOwnValueComesBackWhileItsRealValueStays) {
+  TCustomVstParameterProperty& p = AddParameter(0.2f, 20, ctLogarithmic, 50);
+  float v = 0.001f;  // the first value the two mappings do not take back exactly
+  while (v < 1 && p.Parameter2VSTParameter(p.VSTParameter2Parameter(v)) == v) v += 0.001f;
+  ASSERT_LT(v, 1.0f);
+  const float Real = p.HostValue2Parameter(v);
+  EXPECT_EQ(Real, p.VSTParameter2Parameter(v));
+  EXPECT_EQ(p.Parameter2HostValue(Real), v);
+  EXPECT_EQ(p.Parameter2HostValue(Real * 1.01f), p.Parameter2VSTParameter(Real * 1.01f));
+  EXPECT_EQ(p.Parameter2HostValue(p.HostValue2Parameter(1.5f)), 1.0f);  // beyond 0...1: the end it maps to
+  EXPECT_EQ(p.Parameter2HostValue(p.HostValue2Parameter(-0.5f)), 0.0f);
+
+  const std::function<void()> MappingChanges[] = {[&] { p.SetMin(0.1f); }, [&] { p.SetMax(30); },
+                                                  [&] { p.SetCurveFactor(40); }, [&] { p.SetCurve(ctExponential); }};
+  for (const auto& Change : MappingChanges) {
+    const float Stored = p.HostValue2Parameter(v);
+    Change();
+    EXPECT_EQ(p.Parameter2HostValue(Stored), p.Parameter2VSTParameter(Stored));
+  }
 }
 
 TEST_F(ParameterPropertyTests, SmoothingAppliesToNormalisedInputOnly) {

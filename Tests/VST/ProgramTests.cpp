@@ -1,6 +1,7 @@
 // Value storage, the host's parameter entries, programs and their opcodes.
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "FakeEditorForm.h"
 #include "ParameterModule.h"
@@ -25,6 +26,13 @@ class ProgramTests : public ParameterFixture {
   void BindProgramEvents() {
     Module().OnBeforeProgramChange = TNotifyEvent::Bind<&TParameterModule::BeforeChange>(&Module());
     Module().OnAfterProgramChange = TNotifyEvent::Bind<&TParameterModule::AfterChange>(&Module());
+  }
+  // Ranges and curves on which the 32-bit mappings are not exact inverses of each other.
+  void AddRoundingParameters() {
+    const std::tuple<float, float, TCurveType, float> Ranges[] = {
+        {-24, 24, ctLinear, 0},         {1, 4, ctLinear, 0},        {0.2f, 20, ctLogarithmic, 50},
+        {1, 1000, ctLogarithmic, 1000}, {0, 100, ctExponential, 10}, {20, 20000, ctFrequencyScale, 0}};
+    for (const auto& [Min, Max, Curve, Factor] : Ranges) AddParameter(Min, Max, Curve, Factor);
   }
   std::vector<std::string>& Log() { return Module().Log; }
   std::string ErrorOf(const std::function<void()>& Action) {
@@ -104,6 +112,82 @@ TEST_F(ProgramTests, HostEntriesTolerateAnyIndexAndValue) {
   Effect->SetParameter(Effect, 0, std::nanf(""));  // passes the mapping unchanged
   EXPECT_TRUE(std::isnan(Effect->GetParameter(Effect, 0)));
   EXPECT_EQ(Module().GetParameterDisplay(0), "error");
+}
+
+// A host saves what getParameter returns and sets it again on load: it reads
+// back exactly what it set, and setting what it read changes nothing, neither
+// the normalised nor the real value.
+TEST_F(ProgramTests, TheHostReadsBackExactlyWhatItSetOnEveryCurve) {
+  AddProgram("Default");
+  AddRoundingParameters();
+  std::mt19937 Random(7);
+  std::uniform_real_distribution<float> Unit(0.0f, 1.0f);
+  for (TVstInt32 i = 0; i < Effect->numParams; ++i) {
+    int Inexact = 0, Moved = 0;
+    for (int n = 0; n < 2000; ++n) {
+      const float v = Unit(Random);
+      Effect->SetParameter(Effect, i, v);
+      if (Effect->GetParameter(Effect, i) != v) ++Inexact;
+      if (n % 10 != 0) continue;
+      const float Real = Module().GetParameter(i);
+      for (int Round = 0; Round < 100; ++Round) Effect->SetParameter(Effect, i, Effect->GetParameter(Effect, i));
+      if (Effect->GetParameter(Effect, i) != v || Module().GetParameter(i) != Real) ++Moved;
+    }
+    EXPECT_EQ(Inexact, 0) << "parameter " << i << ": values of 2000 that read back inexactly";
+    EXPECT_EQ(Moved, 0) << "parameter " << i << ": values of 200 that moved in 100 rounds";
+    for (auto [Set, Read] : {std::pair{1.5f, 1.0f}, {-0.5f, 0.0f}}) {
+      Effect->SetParameter(Effect, i, Set);
+      EXPECT_EQ(Effect->GetParameter(Effect, i), Read) << Set;
+    }
+  }
+}
+
+// Once anything but the host has changed a value, the host reads the mapping of the new value.
+TEST_F(ProgramTests, AValueChangedByAnyOtherSourceReadsBackAsItsMapping) {
+  AddRoundingParameters();
+  AddProgram("A");
+  AddProgram("B").SetParameters(std::vector<float>{1, 2, 3, 4, 5, 6});
+  auto& m = Module();
+  const std::pair<const char*, std::function<void(int)>> Sources[] = {
+      {"editor", [&](int i) { m.SetParameter(i, m.ParameterProperties().Items(i).Min() + 0.5f); }},
+      {"plug-in's normalised setter", [&](int i) { m.SetVSTParameter(i, 0.3f); }},
+      {"program values", [&](int) { m.SetProgramParameters(m.CurrentProgram(), std::vector<float>(6, 3.25f)); }},
+      {"program switch", [&](int) { m.SetCurrentProgram(1 - m.CurrentProgram()); }},
+      {"typed text",
+       [&](int i) {
+         m.ParameterProperties().Items(i).OnStringToParameter =
+             TString2ParameterEvent::Bind<&TParameterModule::Converter>(&m);
+         char Text[] = "any";
+         Dispatch(effString2Parameter, i, 0, Text);
+       }},
+      {"handler",
+       [&](int i) {
+         m.ParameterProperties().Items(i).OnParameterChange =
+             TParameterChangeEvent::Bind<&TParameterModule::ParameterChanged>(&m);
+         m.Factor = 1.001f;
+         Effect->SetParameter(Effect, i, 0.61f);
+       }},
+  };
+  for (const auto& [Source, Change] : Sources) {
+    for (TVstInt32 i = 0; i < Effect->numParams; ++i) {
+      SCOPED_TRACE(testing::Message() << Source << ", parameter " << i);
+      Effect->SetParameter(Effect, i, 0.61f);
+      ASSERT_EQ(Effect->GetParameter(Effect, i), 0.61f);
+      const float Before = m.GetParameter(i);
+      Change(i);
+      ASSERT_NE(m.GetParameter(i), Before);
+      EXPECT_EQ(Effect->GetParameter(Effect, i), m.GetVSTParameter(i));
+    }
+  }
+}
+
+// In chunk mode the plug-in keeps its values, and the host reads what the plug-in holds.
+TEST_F(ProgramTests, InChunkModeTheHostReadsThePluginsValue) {
+  Module().SetFlags({effFlagsProgramChunks});
+  AddParameter(0, 1);
+  Module().OnGetChunkParameter = TGetChunkParameterEvent::Bind<&TParameterModule::ChunkParameter>(&Module());
+  Effect->SetParameter(Effect, 0, 0.61f);
+  EXPECT_EQ(Effect->GetParameter(Effect, 0), 0.123456789f);
 }
 
 TEST_F(ProgramTests, SwitchingProgramsRunsTheEventsThenEveryHandlerThenUpdatesTheDisplay) {

@@ -1,6 +1,7 @@
 #include "VST/VSTModuleWithPrograms.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "VST/HostText.h"
 #include "VST/VSTError.h"
@@ -133,11 +134,13 @@ float TVSTModuleWithPrograms::HostCallGetParameter(TVstInt32 Index) {
   return IsParameterIndex(Index) ? Property(Index).Parameter2HostValue(GetParameter(Index)) : 0.0f;
 }
 
+// A value that is no finite number is refused: the parameter keeps its value and no handler runs.
 void TVSTModuleWithPrograms::HostCallSetParameter(TVstInt32 Index, float Value) {
-  if (IsParameterIndex(Index))
+  if (!IsParameterIndex(Index)) {
+    if (OnParameterSizeFailed) OnParameterSizeFailed(this);
+  } else if (std::isfinite(Value)) {
     StoreParameter(Index, Property(Index).HostValue2Parameter(Value));
-  else if (OnParameterSizeFailed)
-    OnParameterSizeFailed(this);
+  }
 }
 
 // Programs

@@ -2,8 +2,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -239,6 +241,33 @@ TEST_F(PluginLibrary, ASessionSavedAndLoadedRendersTheSameBits) {
     if (Render() != Original) ++Differing;
   }
   EXPECT_EQ(Differing, 0) << "sessions of 100 that rendered differently after loading";
+}
+
+// A value from the host that is no finite number is refused: the parameter
+// keeps its value, the host reads that back, and the audio is the audio of an
+// instance that never received it.
+TEST_F(PluginLibrary, NonFiniteValuesFromTheHostAreRefused) {
+  const float Refused[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+  auto Configure = [this] {
+    Reopen();
+    for (TVstInt32 i = 1; i < Effect->numParams; ++i) Effect->SetParameter(Effect, i, 0.05f + 0.07f * i);
+  };
+  Configure();
+  const std::vector<float> Expected = Render();
+  Configure();
+  for (TVstInt32 i = 0; i < Effect->numParams; ++i) {
+    const float Kept = Effect->GetParameter(Effect, i);
+    const std::string Display = Text(effGetParamDisplay, i);
+    for (float Value : Refused) {
+      Effect->SetParameter(Effect, i, Value);
+      EXPECT_EQ(Effect->GetParameter(Effect, i), Kept) << "parameter " << i << " set to " << Value;
+      EXPECT_EQ(Text(effGetParamDisplay, i), Display) << "parameter " << i << " set to " << Value;
+    }
+  }
+  const std::vector<float> Output = Render();
+  EXPECT_TRUE(std::all_of(Output.begin(), Output.end(), [](float y) { return std::isfinite(y); }));
+  EXPECT_EQ(Output, Expected);
 }
 
 TEST_F(PluginLibrary, ClosesWithoutTheEditorBeingClosedAndUnloads) {

@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, MisuseSampleRate,
                                            TRateCase{1e7f, false}, TRateCase{0, true}, TRateCase{-48000, true},
                                            TRateCase{kNaN, true}, TRateCase{1e7f, true}));
 
-// setParameter outside 0...1 maps to the range's ends; NaN may silence a
-// parameter's effect but leaves no trace once the host sets a number again.
+// setParameter outside 0...1 maps to the range's ends; a value that is no
+// finite number is refused, and the parameter keeps its value.
 struct TValueCase {
   int Index;
   float Value;
@@ -158,22 +158,21 @@ struct TValueCase {
 
 class MisuseParameterValue : public Misuse, public ::testing::WithParamInterface<TValueCase> {};
 
-TEST_P(MisuseParameterValue, OutOfRangeClampsAndNaNLeavesNoTrace) {
+TEST_P(MisuseParameterValue, OutOfRangeClampsAndNonFiniteIsRefused) {
   Dispatch(effOpen);
-  const float Opening = Effect->GetParameter(Effect, GetParam().Index);
-  Effect->SetParameter(Effect, GetParam().Index, GetParam().Value);
-  if (!std::isnan(GetParam().Value)) {
-    const float Read = Effect->GetParameter(Effect, GetParam().Index);
+  const int Index = GetParam().Index;
+  const float Opening = Effect->GetParameter(Effect, Index), OpeningReal = Module().GetParameter(Index);
+  Effect->SetParameter(Effect, Index, GetParam().Value);
+  const float Read = Effect->GetParameter(Effect, Index);
+  if (std::isfinite(GetParam().Value)) {
     EXPECT_TRUE(Read >= 0.0f && Read <= 1.0f) << Read;
-    EXPECT_TRUE(std::isfinite(Run(2048)));
   } else {
-    std::vector<float> In(256, 0.5f), Out(256);
-    float* Ins[2] = {In.data(), In.data()};
-    float* Outs[2] = {Out.data(), Out.data()};
-    Effect->Process32Replacing(Effect, Ins, Outs, 256);  // whatever it gives, it returns
+    EXPECT_EQ(Read, Opening);
+    EXPECT_EQ(Module().GetParameter(Index), OpeningReal);
   }
-  Effect->SetParameter(Effect, GetParam().Index, Opening);
-  EXPECT_FLOAT_EQ(Effect->GetParameter(Effect, GetParam().Index), Opening);
+  EXPECT_TRUE(std::isfinite(Run(2048)));
+  Effect->SetParameter(Effect, Index, Opening);
+  EXPECT_EQ(Effect->GetParameter(Effect, Index), Opening);
   EXPECT_TRUE(std::isfinite(Run(2048)));
 }
 

@@ -104,12 +104,17 @@ TEST_F(ProgramTests, HostEntriesTolerateAnyIndexAndValue) {
   EXPECT_EQ(Log(), std::vector<std::string>(4, "size failed"));
   EXPECT_THROW(Module().StoreParameter(12, 0), EListError);
 
+  // A value that is no finite number is refused: no handler runs and the host reads back what it had set.
+  Effect->SetParameter(Effect, 0, 0.25f);
+  Log().clear();
   const float Infinity = std::numeric_limits<float>::infinity();
-  Effect->SetParameter(Effect, 0, Infinity);
-  EXPECT_EQ(Module().GetParameter(0), 1.0f);
-  Effect->SetParameter(Effect, 0, -Infinity);
-  EXPECT_EQ(Module().GetParameter(0), 0.0f);
-  Effect->SetParameter(Effect, 0, std::nanf(""));  // passes the mapping unchanged
+  for (float Refused : {Infinity, -Infinity, std::nanf("")}) {
+    Effect->SetParameter(Effect, 0, Refused);
+    EXPECT_EQ(Module().GetParameter(0), 0.25f) << Refused;
+    EXPECT_EQ(Effect->GetParameter(Effect, 0), 0.25f) << Refused;
+  }
+  EXPECT_TRUE(Log().empty());
+  Module().StoreParameter(0, std::nanf(""));  // the plug-in's own store takes what it is given
   EXPECT_TRUE(std::isnan(Effect->GetParameter(Effect, 0)));
   EXPECT_EQ(Module().GetParameterDisplay(0), "error");
 }

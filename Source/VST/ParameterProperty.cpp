@@ -117,8 +117,11 @@ float TCustomVstParameterProperty::Smooth(float Value) {
   return y;
 }
 
-float TCustomVstParameterProperty::HostValue2Parameter(float Value) {
-  const float Real = VSTParameter2Parameter(Value);
+// A value equal to what the host reads for Current keeps Current: the mapping
+// and its inverse are not exact inverses in 32 bits, and a host that sets what
+// it saved (a session being loaded) must find the parameter as it left it.
+float TCustomVstParameterProperty::HostValue2Parameter(float Value, float Current) {
+  const float Real = Value == Parameter2HostValue(Current) ? Current : VSTParameter2Parameter(Value);
   const auto Normalised = std::bit_cast<std::uint32_t>(std::clamp(Value, 0.0f, 1.0f));
   FHostValue.store(std::uint64_t{Normalised} << 32 | std::bit_cast<std::uint32_t>(Real), std::memory_order_relaxed);
   return Real;

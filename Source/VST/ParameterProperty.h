@@ -59,8 +59,9 @@ class TCustomVstParameterProperty : public TObject {
   // The same for the host's own calls. The host reads back exactly the
   // normalised value it set (clamped to 0...1) for as long as the parameter
   // holds the real value that value mapped to; any other real value reads as
-  // its mapping. So a host that sets what it read changes nothing.
-  float HostValue2Parameter(float Value);
+  // its mapping. A host that sets what it read for the current real value
+  // Current keeps that value, so reading and setting back changes nothing.
+  float HostValue2Parameter(float Value, float Current);
   float Parameter2HostValue(float Value) const;
 
   bool CanBeAutomated() const { return FCanBeAutomated; }

@@ -139,7 +139,7 @@ void TVSTModuleWithPrograms::HostCallSetParameter(TVstInt32 Index, float Value) 
   if (!IsParameterIndex(Index)) {
     if (OnParameterSizeFailed) OnParameterSizeFailed(this);
   } else if (std::isfinite(Value)) {
-    StoreParameter(Index, Property(Index).HostValue2Parameter(Value));
+    StoreParameter(Index, Property(Index).HostValue2Parameter(Value, GetParameter(Index)));
   }
 }
 

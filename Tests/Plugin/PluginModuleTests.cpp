@@ -105,6 +105,23 @@ TEST_F(PluginModule, DisplaysIgnoreTheProcessLocale) {
   FormatSettings().DecimalSeparator = '.';
 }
 
+// A host saves what it reads and sets it again when it loads a session: that
+// must leave every real value as it was, whether the host, the module's opening
+// values or the plug-in itself (the editor) put it there.
+TEST_F(PluginModule, AHostThatSetsWhatItReadChangesNoRealValue) {
+  auto ReadAndSetBack = [&](int Index) {
+    const float Real = Module().GetParameter(Index);
+    for (int Round = 0; Round < 100; ++Round) Effect->SetParameter(Effect, Index, Effect->GetParameter(Effect, Index));
+    EXPECT_EQ(Module().GetParameter(Index), Real) << "parameter " << Index;
+  };
+  for (int i = 0; i < kParamCount; ++i) ReadAndSetBack(i);  // the opening values
+  const float EditorValues[kParamCount] = {1, -7.3f, 3.3f, 0.37f, 37.3f, 3.7f, 3.3f, 73.3f, 2, 7.7f, 3.7f, 3};
+  for (int i = 0; i < kParamCount; ++i) {
+    Module().SetParameter(i, EditorValues[i]);
+    ReadAndSetBack(i);
+  }
+}
+
 TEST_F(PluginModule, HandlersCarryValuesToTheDsp) {
   Module().SetParameter(kParamMix, 50);
   EXPECT_NEAR(Module().WetGain(), 0.70710678, 1e-8);

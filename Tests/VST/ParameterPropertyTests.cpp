@@ -71,17 +71,22 @@ TEST_F(ParameterPropertyTests, TheHostsOwnValueComesBackWhileItsRealValueStays) 
   float v = 0.001f;  // the first value the two mappings do not take back exactly
   while (v < 1 && p.Parameter2VSTParameter(p.VSTParameter2Parameter(v)) == v) v += 0.001f;
   ASSERT_LT(v, 1.0f);
-  const float Real = p.HostValue2Parameter(v);
+  const float Real = p.HostValue2Parameter(v, p.Min());
   EXPECT_EQ(Real, p.VSTParameter2Parameter(v));
   EXPECT_EQ(p.Parameter2HostValue(Real), v);
   EXPECT_EQ(p.Parameter2HostValue(Real * 1.01f), p.Parameter2VSTParameter(Real * 1.01f));
-  EXPECT_EQ(p.Parameter2HostValue(p.HostValue2Parameter(1.5f)), 1.0f);  // beyond 0...1: the end it maps to
-  EXPECT_EQ(p.Parameter2HostValue(p.HostValue2Parameter(-0.5f)), 0.0f);
+  EXPECT_EQ(p.Parameter2HostValue(p.HostValue2Parameter(1.5f, Real)), 1.0f);  // beyond 0...1: the end it maps to
+  EXPECT_EQ(p.Parameter2HostValue(p.HostValue2Parameter(-0.5f, Real)), 0.0f);
+  // Setting what the host reads for a real value keeps it, also one the mappings do not take back exactly.
+  float c = 0.2f;
+  while (c < 20 && p.VSTParameter2Parameter(p.Parameter2VSTParameter(c)) == c) c *= 1.01f;
+  ASSERT_LT(c, 20.0f);
+  EXPECT_EQ(p.HostValue2Parameter(p.Parameter2HostValue(c), c), c);
 
   const std::function<void()> MappingChanges[] = {[&] { p.SetMin(0.1f); }, [&] { p.SetMax(30); },
                                                   [&] { p.SetCurveFactor(40); }, [&] { p.SetCurve(ctExponential); }};
   for (const auto& Change : MappingChanges) {
-    const float Stored = p.HostValue2Parameter(v);
+    const float Stored = p.HostValue2Parameter(v, p.Min());
     Change();
     EXPECT_EQ(p.Parameter2HostValue(Stored), p.Parameter2VSTParameter(Stored));
   }

@@ -1,27 +1,56 @@
 // Ardour 7 as a user runs it with the built library: its plug-in scanner lists
-// the plug-in. Each test works in a scratch directory that also holds
-// Ardour's configuration and caches, so nothing of the user's is read or
-// touched; no display and no sound card are needed.
+// the plug-in, and a headless session with the plug-in on a stereo track
+// renders what vsthost renders, bit for bit. Each test works in a scratch
+// directory that also holds Ardour's configuration and caches, so nothing of
+// the user's is read or touched; no display and no sound card are needed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <bit>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../Tools/TestFiles.h"
+#include "AudioFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kRate = 48000;
+constexpr int kFrames = 2 * kRate;
 // Each process gets this long; a hung Ardour fails its test instead of hanging the suite.
 constexpr int kTimeoutSeconds = 120;
 
 const std::string kPluginFile = "OmbrelLevelingAmplifier.so";
+
+// Normalised values (as vsthost's --set Name=@Value takes them) that a
+// user's knobs leave behind: every parameter that shapes the audio, or a few
+// with the rest at their defaults. A host saves what getParameter returns for
+// every parameter and sets it again when it loads the session, so the values
+// it set and the defaults it never touched must both come back exactly.
+using TSettings = std::vector<std::pair<std::string, std::string>>;
+
+struct TSettingsCase {
+  std::string Name;
+  TSettings Settings;
+};
+
+void PrintTo(const TSettingsCase& Case, std::ostream* Stream) { *Stream << Case.Name; }
+
+const TSettingsCase kSettingsCases[] = {
+    {"EveryKnobTurned",
+     {{"Input", "0.6"}, {"Output", "0.55"}, {"Attack", "0.287484"}, {"Release", "0.403648"}, {"Ratio", "0.3"},
+      {"Soft Knee", "0.45"}, {"Mix", "0.8"}, {"Highpass Frequency", "0.7"}, {"Highpass Order", "0.5"}}},
+    {"SomeKnobsTurned", {{"Input", "0.6"}, {"Ratio", "0.3"}, {"Mix", "0.8"}}},
+};
 
 std::string Quoted(const std::string& Text) {
   std::string quoted = "'";
@@ -44,6 +73,52 @@ struct TRun {
 std::ostream& operator<<(std::ostream& Stream, const TRun& Run) {
   if (Run.Status == 124) Stream << "timed out after " << kTimeoutSeconds << " s; ";
   return Stream << "exit status " << Run.Status << ", output:\n" << Run.Output;
+}
+
+// Levels that step between loud and quiet every quarter second, so that the
+// amplifier attacks and releases; a different tone on each side, so that a
+// swap of channels shows.
+void WriteInput(const std::string& Path) {
+  std::vector<double> samples;
+  for (int f = 0; f < kFrames; ++f) {
+    const double level = (f / (kRate / 4)) % 2 == 0 ? 0.9 : 0.03, t = static_cast<double>(f) / kRate;
+    samples.push_back(level * std::sin(2 * std::numbers::pi * 440.0 * t));
+    samples.push_back(level * std::sin(2 * std::numbers::pi * 660.0 * t + 0.3));
+  }
+  TAudioWriter writer(Path, kRate, 2);
+  writer.Write(samples.data(), kFrames);
+  writer.Commit();
+}
+
+std::vector<float> Channel(const TSound& Sound, int Index) {
+  std::vector<float> channel;
+  if (Index >= Sound.Channels) return channel;
+  for (std::size_t i = Index; i < Sound.Samples.size(); i += Sound.Channels)
+    channel.push_back(static_cast<float>(Sound.Samples[i]));
+  return channel;
+}
+
+// Where two renders of one channel differ in any bit.
+struct TDifference {
+  std::size_t Frames = 0, First = 0;
+  double Largest = 0.0;
+};
+
+TDifference Compare(const std::vector<float>& A, const std::vector<float>& B) {
+  TDifference difference;
+  for (std::size_t f = 0; f < std::min(A.size(), B.size()); ++f) {
+    if (std::bit_cast<std::uint32_t>(A[f]) == std::bit_cast<std::uint32_t>(B[f])) continue;
+    if (difference.Frames++ == 0) difference.First = f;
+    difference.Largest = std::max(difference.Largest, std::abs(static_cast<double>(A[f]) - B[f]));
+  }
+  return difference;
+}
+
+void ExpectSameBits(const std::vector<float>& Expected, const std::vector<float>& Actual, const std::string& What) {
+  EXPECT_EQ(Actual.size(), Expected.size()) << What;
+  const TDifference difference = Compare(Expected, Actual);
+  EXPECT_EQ(difference.Frames, 0u) << What << ": first at frame " << difference.First << ", largest by "
+                                   << difference.Largest;
 }
 
 class TArdour : public testing::Test {
@@ -94,6 +169,38 @@ class TArdour : public testing::Test {
     return text;
   }
 
+  // The session's render (left, right) after ardour_session.lua Mode.
+  std::vector<std::vector<float>> RunSession(const std::string& Mode, std::vector<std::string> Arguments) const {
+    const std::string listing = FScratch.Path(Mode + ".txt");
+    std::vector<std::string> command = {ARDOUR_LUA, ARDOUR_SESSION_SCRIPT, Mode, FScratch.Path("session"), "leveled",
+                                        std::to_string(kRate), std::to_string(kFrames), listing};
+    command.insert(command.end(), Arguments.begin(), Arguments.end());
+    const TRun run = Run(command);
+    EXPECT_EQ(run.Status, 0) << run;
+    std::ifstream paths(listing);
+    std::vector<std::vector<float>> channels;
+    for (std::string path; std::getline(paths, path);) channels.push_back(Channel(ReadSound(path), 0));
+    EXPECT_EQ(channels.size(), 2u) << "the session's render is not two mono files";
+    channels.resize(2);
+    return channels;
+  }
+
+  std::vector<std::vector<float>> CreateSession(const TSettings& Settings) const {
+    std::vector<std::string> arguments = {FScratch.Path("input.wav")};
+    for (const auto& [name, value] : Settings) arguments.push_back(name + "=" + value);
+    return RunSession("create", arguments);
+  }
+
+  std::vector<std::vector<float>> VsthostRender(const TSettings& Settings) const {
+    std::vector<std::string> command = {VSTHOST_EXE, "render", Plugin(), FScratch.Path("input.wav"),
+                                        FScratch.Path("vsthost.wav")};
+    for (const auto& [name, value] : Settings) command.insert(command.end(), {"--set", name + "=@" + value});
+    const TRun run = Run(command);
+    EXPECT_EQ(run.Status, 0) << run;
+    const TSound sound = ReadSound(FScratch.Path("vsthost.wav"));
+    return {Channel(sound, 0), Channel(sound, 1)};
+  }
+
   TScratch FScratch;
 };
 
@@ -105,5 +212,29 @@ TEST_F(TArdour, ScannerListsNameAndVendor) {
   EXPECT_NE(cache.find("name=\"Ombrel Leveling Amplifier\""), std::string::npos) << cache;
   EXPECT_NE(cache.find("creator=\"Brannoch\""), std::string::npos) << cache;
 }
+
+// A session of one stereo track with the plug-in on it, its input the test
+// signal; scanned first, as Ardour knows only the plug-ins in its cache.
+class TArdourSession : public TArdour, public testing::WithParamInterface<TSettingsCase> {
+ protected:
+  void SetUp() override {
+    TArdour::SetUp();
+    if (IsSkipped()) return;
+    const TRun scan = Scan();
+    ASSERT_EQ(scan.Status, 0) << scan;
+    WriteInput(FScratch.Path("input.wav"));
+  }
+};
+
+TEST_P(TArdourSession, RendersWhatVsthostRenders) {
+  const auto session = CreateSession(GetParam().Settings);
+  const auto vsthost = VsthostRender(GetParam().Settings);
+  ASSERT_EQ(vsthost[0].size(), static_cast<std::size_t>(kFrames));
+  ExpectSameBits(vsthost[0], session[0], "left");
+  ExpectSameBits(vsthost[1], session[1], "right");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TArdourSession, testing::ValuesIn(kSettingsCases),
+                         [](const auto& Case) { return Case.param.Name; });
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Ardour 7 as a user runs it with the built library: its plug-in scanner lists
 // the plug-in, and a headless session with the plug-in on a stereo track
-// renders what vsthost renders, bit for bit. Each test works in a scratch
-// directory that also holds Ardour's configuration and caches, so nothing of
-// the user's is read or touched; no display and no sound card are needed.
+// renders what vsthost renders, bit for bit, also when the saved session is
+// reopened in a new process. Each test works in a scratch directory that also
+// holds Ardour's configuration and caches, so nothing of the user's is read
+// or touched; no display and no sound card are needed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -170,7 +171,7 @@ class TArdour : public testing::Test {
   }
 
   // The session's render (left, right) after ardour_session.lua Mode.
-  std::vector<std::vector<float>> RunSession(const std::string& Mode, std::vector<std::string> Arguments) const {
+  std::vector<std::vector<float>> RunSession(const std::string& Mode, std::vector<std::string> Arguments = {}) const {
     const std::string listing = FScratch.Path(Mode + ".txt");
     std::vector<std::string> command = {ARDOUR_LUA, ARDOUR_SESSION_SCRIPT, Mode, FScratch.Path("session"), "leveled",
                                         std::to_string(kRate), std::to_string(kFrames), listing};
@@ -232,6 +233,14 @@ TEST_P(TArdourSession, RendersWhatVsthostRenders) {
   ASSERT_EQ(vsthost[0].size(), static_cast<std::size_t>(kFrames));
   ExpectSameBits(vsthost[0], session[0], "left");
   ExpectSameBits(vsthost[1], session[1], "right");
+}
+
+TEST_P(TArdourSession, RendersTheSameBitsWhenReopened) {
+  const auto created = CreateSession(GetParam().Settings);
+  ASSERT_EQ(created[0].size(), static_cast<std::size_t>(kFrames));
+  const auto reopened = RunSession("reopen");
+  ExpectSameBits(created[0], reopened[0], "left");
+  ExpectSameBits(created[1], reopened[1], "right");
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TArdourSession, testing::ValuesIn(kSettingsCases),

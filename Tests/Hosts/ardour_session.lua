@@ -2,10 +2,11 @@
 -- region, the plug-in on the track. Run by ardour7-lua:
 --
 --   ardour_session.lua create DIR NAME RATE FRAMES LISTING INPUT [PARAMETER=NORMALISED]...
+--   ardour_session.lua reopen DIR NAME RATE FRAMES LISTING
 --
 -- "create" makes the session at RATE, embeds INPUT (not copied) as the
 -- track's region, inserts the plug-in with the given normalised values,
--- renders and saves.
+-- renders and saves. "reopen" loads the saved session and renders again.
 -- A render bounces the track's first FRAMES frames up to and including the
 -- plug-in into new mono files of the session (32-bit float, the session's
 -- native format) and writes their paths, left then right, into LISTING:
@@ -130,10 +131,18 @@ local function Create(Directory, Name, Rate, Frames, Listing, Input, Settings)
   close_session()
 end
 
+local function Reopen(Directory, Name, Rate, Frames, Listing)
+  Open(function() return load_session(Directory, Name) end, Rate)
+  Render(OnlyTrack(), Frames, Listing)
+  close_session()
+end
+
 local mode, directory, name, rate, frames, listing = arg[1], arg[2], arg[3], tonumber(arg[4]), tonumber(arg[5]), arg[6]
-Check(directory and name and rate and frames and listing, "usage: create DIR NAME RATE FRAMES LISTING INPUT ...")
+Check(directory and name and rate and frames and listing, "usage: create|reopen DIR NAME RATE FRAMES LISTING ...")
 if mode == "create" then
   Create(directory, name, rate, frames, listing, Check(arg[7], "no INPUT"), { table.unpack(arg, 8) })
+elseif mode == "reopen" then
+  Reopen(directory, name, rate, frames, listing)
 else
   Fail("unknown mode " .. tostring(mode))
 end

@@ -8,6 +8,7 @@
 
 #include "VST/CustomVSTModule.h"
 #include "VST/HostArguments.h"
+#include "VST/ThreadCheck.h"
 
 namespace {
 
@@ -43,11 +44,32 @@ void SendKeyMessages(TVSTEditorForm& Form, TVstInt32 Key, const TVstKeyCode& key
   Form.SendKeyMessage(TEditorKeyMessage::Char, Key, Plain);
 }
 
+// Debug builds report an editor entry that comes on another thread than the one
+// that opened the editor; other builds compile none of the check.
+#ifdef NDEBUG
+constexpr bool kCheckEditorThread = false;
+#else
+constexpr bool kCheckEditorThread = true;
+#endif
+
+void CheckEditorThread(const TCustomVSTModule* Module, TDispatcherOpcode Entry) {
+  if constexpr (kCheckEditorThread) EditorThreadCheck().Check(Module, Entry);
+}
+
+void EditorOpened(const TCustomVSTModule* Module) {
+  if constexpr (kCheckEditorThread) EditorThreadCheck().Opened(Module);
+}
+
+void EditorClosed(const TCustomVSTModule* Module) {
+  if constexpr (kCheckEditorThread) EditorThreadCheck().Closed(Module);
+}
+
 }  // namespace
 
 // Before the editor opens, the host sees the size its form class gives it, so
 // that a host sizing its window from this answer makes room for the editor.
 TVstIntPtr TCustomVSTModule::HostCallEditGetRect(TVstInt32, TVstIntPtr, void* Ptr, float) {
+  CheckEditorThread(this, effEditGetRect);
   if (!Ptr) return 0;
   *static_cast<ERect**>(Ptr) = &FEditorRect;
   FEditorRect = ERect{};
@@ -70,6 +92,7 @@ TVstIntPtr TCustomVSTModule::HostCallEditOpen(TVstInt32, TVstIntPtr, void* Ptr, 
   if (FEditorFormClass) FEditorForm = FEditorFormClass.Create(*this);
   if (OnEditOpen) OnEditOpen(this, FEditorForm, Ptr);
   if (!FEditorForm) return 0;
+  EditorOpened(this);
   try {
     FEditorForm->EmbedInParent(Ptr);
   } catch (...) {
@@ -79,6 +102,7 @@ TVstIntPtr TCustomVSTModule::HostCallEditOpen(TVstInt32, TVstIntPtr, void* Ptr, 
 }
 
 TVstIntPtr TCustomVSTModule::HostCallEditClose(TVstInt32, TVstIntPtr, void*, float) {
+  CheckEditorThread(this, effEditClose);
   if (!HasEditor()) return 0;
   bool DestroyForm = true;
   if (OnEditClose) OnEditClose(this, DestroyForm);
@@ -86,11 +110,15 @@ TVstIntPtr TCustomVSTModule::HostCallEditClose(TVstInt32, TVstIntPtr, void*, flo
   return 0;
 }
 
-void TCustomVSTModule::DestroyEditorForm() { delete std::exchange(FEditorForm, nullptr); }
+void TCustomVSTModule::DestroyEditorForm() {
+  delete std::exchange(FEditorForm, nullptr);
+  EditorClosed(this);
+}
 
 // The request is taken before the idle event runs, so one made meanwhile waits
 // for the next tick. The form pumps its window and its timers on every tick.
 TVstIntPtr TCustomVSTModule::HostCallEditIdle(TVstInt32, TVstIntPtr, void*, float) {
+  CheckEditorThread(this, effEditIdle);
   if (!HasEditor() || !FEditorForm) return 0;
   if (FEditorNeedUpdate.exchange(false, std::memory_order_acq_rel) && OnEditIdle) OnEditIdle(this);
   if (FEditorForm) FEditorForm->Idle();
@@ -98,20 +126,24 @@ TVstIntPtr TCustomVSTModule::HostCallEditIdle(TVstInt32, TVstIntPtr, void*, floa
 }
 
 TVstIntPtr TCustomVSTModule::HostCallEditTop(TVstInt32, TVstIntPtr, void*, float) {
+  CheckEditorThread(this, effEditTop);
   if (OnEditTop) OnEditTop(this);
   return 0;
 }
 
 TVstIntPtr TCustomVSTModule::HostCallEditSleep(TVstInt32, TVstIntPtr, void*, float) {
+  CheckEditorThread(this, effEditSleep);
   if (OnEditSleep) OnEditSleep(this);
   return 0;
 }
 
 TVstIntPtr TCustomVSTModule::HostCallEditKeyDown(TVstInt32 Index, TVstIntPtr Value, void*, float Opt) {
+  CheckEditorThread(this, effEditKeyDown);
   return ForwardKey(Index, Value, Opt, true);
 }
 
 TVstIntPtr TCustomVSTModule::HostCallEditKeyUp(TVstInt32 Index, TVstIntPtr Value, void*, float Opt) {
+  CheckEditorThread(this, effEditKeyUp);
   return ForwardKey(Index, Value, Opt, false);
 }
 
@@ -143,6 +175,7 @@ TVstInt32 TCustomVSTModule::KeyCodeToVirtualKey(const TVstKeyCode& keyCode) {
 }
 
 TVstIntPtr TCustomVSTModule::HostCallSetEditKnobMode(TVstInt32, TVstIntPtr Value, void*, float) {
+  CheckEditorThread(this, effSetEditKnobMode);
   if (!OnEditorKnobMode) return 0;
   OnEditorKnobMode(this, Low32(Value));
   return 1;

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "FakeEditorForm.h"
+#include "ModuleFixture.h"
 #include "VST/ThreadCheck.h"
 
 namespace {
@@ -91,6 +93,61 @@ TEST_F(ThreadCheckTests, EachModuleHasItsOwnEditorThread) {
   char Address[32];
   std::snprintf(Address, sizeof(Address), "%p", static_cast<const void*>(&ModuleA));
   EXPECT_NE(Report.find(Address), std::string::npos) << Report;
+}
+
+// The module's editor entries, in builds that check their thread.
+class EditorThreadEntries : public ModuleFixture {
+ protected:
+  void SetUp() override {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the editor entries check their thread only in builds without NDEBUG";
+#endif
+    ModuleFixture::SetUp();
+    TFakeEditorForm::Reset();
+    TEffFlags Flags = Module().Flags();
+    Flags.Include(effFlagsHasEditor);
+    Module().SetFlags(Flags);
+    Module().SetKeysRequired(true);
+    Module().SetEditorFormClass(TFakeEditorForm::Class());
+  }
+  TVstIntPtr Open() { return Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(std::uintptr_t{42})); }
+  bool Idled() const {
+    return std::find(TFakeEditorForm::Log.begin(), TFakeEditorForm::Log.end(), "idle") != TFakeEditorForm::Log.end();
+  }
+};
+
+// The idle still runs: the check reports and refuses nothing.
+TEST_F(EditorThreadEntries, IdleFromAnotherThreadIsReportedAndRuns) {
+  ASSERT_EQ(Open(), 1);
+  const std::string Report = StandardError([&] { OnOtherThread([&] { Dispatch(effEditIdle); }); });
+  EXPECT_EQ(Lines(Report), 1) << Report;
+  EXPECT_NE(Report.find("effEditIdle came on another thread"), std::string::npos) << Report;
+  EXPECT_TRUE(Idled());
+}
+
+TEST_F(EditorThreadEntries, IdleFromTheOpeningThreadIsQuiet) {
+  ASSERT_EQ(Open(), 1);
+  EXPECT_EQ(StandardError([&] { Dispatch(effEditIdle); }), "");
+  EXPECT_TRUE(Idled());
+}
+
+TEST_F(EditorThreadEntries, EveryEditorEntryIsChecked) {
+  ERect* Rect = nullptr;
+  for (TDispatcherOpcode Entry : {effEditIdle, effEditGetRect, effEditKeyDown, effEditKeyUp, effEditTop, effEditSleep,
+                                  effSetEditKnobMode, effEditClose}) {
+    ASSERT_EQ(Open(), 1);
+    const std::string Report = StandardError([&] { OnOtherThread([&] { Dispatch(Entry, 'a', 0, &Rect); }); });
+    EXPECT_EQ(Lines(Report), 1) << Entry << ": " << Report;
+  }
+}
+
+// Before effEditOpen the rectangle may be asked for from anywhere; after effEditClose the editor has no thread.
+TEST_F(EditorThreadEntries, NoEditorNoReport) {
+  ERect* Rect = nullptr;
+  EXPECT_EQ(StandardError([&] { OnOtherThread([&] { Dispatch(effEditGetRect, 0, 0, &Rect); }); }), "");
+  ASSERT_EQ(Open(), 1);
+  Dispatch(effEditClose);
+  EXPECT_EQ(StandardError([&] { OnOtherThread([&] { Dispatch(effEditIdle); }); }), "");
 }
 
 }  // namespace

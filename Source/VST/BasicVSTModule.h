@@ -28,7 +28,8 @@ class TBasicVSTModule : public TComponent {
   // True when Pointer designates a live module (never for null).
   static bool IsLiveModule(const void* Pointer);
 
-  // The operations the record entries call.
+  // The operations the record entries call, on the entry's thread (RecordEntries.h): dispatch on the user-interface
+  // thread (effProcessEvents on the audio thread), parameters on any thread, processing on the audio thread.
   TVstIntPtr HostCallDispatch(TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt);
   virtual float HostCallGetParameter(TVstInt32 Index);
   virtual void HostCallSetParameter(TVstInt32 Index, float Value);
@@ -36,14 +37,15 @@ class TBasicVSTModule : public TComponent {
   virtual void HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames);
   virtual void HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames);
 
-  // One handler per opcode, HostCallOpen ... HostCallGetNumMidiOutputChannels.
+  // One handler per opcode, HostCallOpen ... HostCallGetNumMidiOutputChannels, on the dispatcher call's thread.
   OMBREL_DISPATCHER_OPCODES(OMBREL_DECLARE_HANDLER)
 
   // The raw call into the host: 0 without calling anything when no callback is set.
   TVstIntPtr CallAudioMaster(TAudioMasterOpcode Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0,
                              void* Ptr = nullptr, float Opt = 0.0f);
 
-  // Typed host services, one per audio-master opcode the framework supports.
+  // Typed host services, one per audio-master opcode the framework supports, each on the caller's thread; the
+  // audio path calls none but amProcessEvents, for the MIDI a process call queued.
   TVstIntPtr Automate(TVstInt32 Index, float NormalisedValue);
   TVstIntPtr GetMasterVersion();
   TVstInt32 GetCurrentUniqueId();
@@ -91,7 +93,8 @@ class TBasicVSTModule : public TComponent {
   bool EndEdit(TVstInt32 Index);
   bool OpenFileSelector(void* FileSelector);
 
-  // Data-module events: OnCreate once after construction, OnDestroy first on destruction.
+  // Data-module events: OnCreate once after construction (the entry function's thread), OnDestroy first on
+  // destruction (effClose's thread, or the library's unloading).
   TNotifyEvent OnCreate, OnDestroy;
 
  protected:

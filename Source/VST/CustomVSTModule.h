@@ -111,7 +111,7 @@ class TCustomVSTModule : public TBasicVSTModule {
   float IORatio() const { return FEffect.IORatio; }
   void SetIORatio(float Value) { FEffect.IORatio = Value; }
 
-  // Host process calls reach the effective events.
+  // Host process calls reach the effective events, on the audio thread.
   void HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
   void HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
   void HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) override;
@@ -122,6 +122,7 @@ class TCustomVSTModule : public TBasicVSTModule {
   double UpdateSampleRate();
   TVstInt32 UpdateBlockSize();
 
+  // The events of the dispatcher handlers below, on the dispatcher call's thread (the user-interface thread).
   TNotifyEvent OnOpen, OnClose, OnSuspend, OnResume, OnStartProcess, OnStopProcess;
   TGetVUEvent OnGetVU;
   TSampleRateChangeEvent OnSampleRateChange;
@@ -138,7 +139,7 @@ class TCustomVSTModule : public TBasicVSTModule {
   TSetPanLawEvent OnSetPanLaw;
   TDispatcherEvent OnDispatcher;
 
-  // Editor hosting.
+  // Editor hosting. Its handlers and events run on the thread that opened the editor.
   const TEditorFormClass& EditorFormClass() const { return FEditorFormClass; }
   void SetEditorFormClass(const TEditorFormClass& Value) { FEditorFormClass = Value; }
   TVSTEditorForm* EditorForm() const { return FEditorForm; }
@@ -157,6 +158,7 @@ class TCustomVSTModule : public TBasicVSTModule {
   TSetKnobModeEvent OnEditorKnobMode;
   TOnCheckKey OnCheckKey;
 
+  // The handlers, on the dispatcher call's thread; HostCallEdit... and HostCallSetEditKnobMode on the editor's.
   TVstIntPtr HostCallOpen(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
   TVstIntPtr HostCallClose(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
   TVstIntPtr HostCallGetVu(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;

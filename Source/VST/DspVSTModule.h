@@ -16,7 +16,9 @@ class TDspVSTModule : public TVSTModuleWithPrograms {
  public:
   explicit TDspVSTModule(TComponent* AOwner) : TVSTModuleWithPrograms(AOwner) {}
 
-  // The plug-in's process events; binding the same code again (with any object) changes nothing.
+  // The plug-in's process events, run on the audio thread; binding the same code again (with any object) changes
+  // nothing. In pmNormal any thread may bind them beside a running block (a parameter handler does): the effective
+  // event changes by pointer stores. The other modes' wrappers read the bound event: bind while no block runs.
   const TProcessAudio32Event& OnProcess() const { return FOnProcess; }
   void SetOnProcess(const TProcessAudio32Event& Value);
   const TProcessAudio32Event& OnProcess32Replacing() const { return FOnProcess32Replacing; }
@@ -24,6 +26,7 @@ class TDspVSTModule : public TVSTModuleWithPrograms {
   const TProcessAudio64Event& OnProcess64Replacing() const { return FOnProcess64Replacing; }
   void SetOnProcess64Replacing(const TProcessAudio64Event& Value);
 
+  // The mode and block settings resize the buffers the wrappers use: set them while no block runs.
   TProcessingMode ProcessingMode() const { return FProcessingMode; }
   void SetProcessingMode(TProcessingMode Value);
   // The block size and overlap as set, in any order. Block processing and the

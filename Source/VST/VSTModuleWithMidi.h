@@ -17,6 +17,7 @@ class TVSTModuleWithMidi : public TCustomVSTModule {
  public:
   explicit TVSTModuleWithMidi(TComponent* AOwner) : TCustomVSTModule(AOwner) {}
 
+  // Incoming events, on the audio thread inside effProcessEvents: they must not allocate, block or call the host.
   TProcessEvents OnProcessEvents;
   TProcessMidiEvent OnProcessMidi;
   TProcessMidiSysExEvent OnProcessMidiSysEx;
@@ -27,8 +28,8 @@ class TVSTModuleWithMidi : public TCustomVSTModule {
   void HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
   void HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) override;
 
-  // Outgoing events, sent at the end of the next process call. Offset becomes the
-  // event's DeltaFrames; the channel is added to the status byte; bytes keep their low 8 bits.
+  // Outgoing events, queued on the audio thread (the queue has no lock) and sent at the end of the process call.
+  // Offset becomes the event's DeltaFrames; the channel is added to the status byte; bytes keep their low 8 bits.
   void MidiOut(int b1, int b2, int b3, int b4, TVstInt32 Offset = 0);
   void MidiNoteOff(int Channel, int Note, int Value, TVstInt32 Offset = 0);
   void MidiNoteOn(int Channel, int Note, int Value, TVstInt32 Offset = 0);

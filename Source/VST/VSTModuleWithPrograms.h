@@ -41,7 +41,8 @@ class TVSTModuleWithPrograms : public TVSTModuleWithMidi {
   TVstInt32 numCategories() const { return FnumCategories; }
   void SetnumCategories(TVstInt32 Value) { FnumCategories = Value; }
 
-  // Value storage, in real units.
+  // Value storage, in real units, on any thread. The change handlers run on the storing thread: the host's
+  // setParameter (any; the audio thread when it automates), the editor's for gestures, the dispatcher's otherwise.
   virtual float GetParameter(int Index);
   // Stores, runs the handlers and, when the parameter can be automated, tells the host.
   virtual void SetParameter(int Index, float Value);
@@ -75,6 +76,8 @@ class TVSTModuleWithPrograms : public TVSTModuleWithMidi {
   // Converts Text and sets the parameter; true when a converter is configured.
   bool StringToParameter(int Index, const std::string& Text);
 
+  // OnParameterChange, OnParameterSizeFailed and OnGetChunkParameter on the thread of the parameter call; the
+  // program and bank events on the dispatcher call's thread.
   TParameterChangeEvent OnParameterChange;
   TNotifyEvent OnBeforeProgramChange, OnAfterProgramChange;
   TNotifyEvent OnBeginSetProgram, OnEndSetProgram;
@@ -83,6 +86,7 @@ class TVSTModuleWithPrograms : public TVSTModuleWithMidi {
   TOnBeginLoadBankEvent OnBeginLoadBank;
   TOnBeginLoadProgramEvent OnBeginLoadProgram;
 
+  // The parameter entries' handlers on any thread; the program, chunk and text handlers on the dispatcher call's.
   float HostCallGetParameter(TVstInt32 Index) override;
   void HostCallSetParameter(TVstInt32 Index, float Value) override;
   TVstIntPtr HostCallSetProgram(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;

@@ -49,6 +49,8 @@ class TOmbrelDataModule final : public TVSTModule {
   double WetGain() const { return FMix[0]; }
   double DryGain() const { return FMix[1]; }
 
+  // Lifecycle: Create and Destroy on the threads that build and free the module; Open, Close, Reset and
+  // SampleRateChange on the user-interface thread, holding the lock while they change the DSP objects.
   void VSTModuleCreate(TObject* Sender);
   void VSTModuleDestroy(TObject* Sender);
   void VSTModuleOpen(TObject* Sender);
@@ -59,6 +61,7 @@ class TOmbrelDataModule final : public TVSTModule {
   // On the editor's thread: shows every noted parameter on the open editor.
   void VSTModuleEditIdle(TObject* Sender);
 
+  // On the audio thread: the first two hold the lock for the whole block, the bypasses take none.
   void VSTModuleProcess(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames);
   void VSTModuleProcessDoubleReplacing(const double* const* Inputs, double* const* Outputs,
                                        std::uint32_t SampleFrames);
@@ -66,6 +69,7 @@ class TOmbrelDataModule final : public TVSTModule {
   void VSTModuleProcessDoubleReplacingBypass(const double* const* Inputs, double* const* Outputs,
                                              std::uint32_t SampleFrames);
 
+  // On the thread that stores the value (any): each holds the lock only while it changes a DSP object.
   void ParamOnOffChange(TObject* Sender, int Index, float& Value);
   void SKLInputChange(TObject* Sender, int Index, float& Value);
   void SKLOutputChange(TObject* Sender, int Index, float& Value);
@@ -79,6 +83,7 @@ class TOmbrelDataModule final : public TVSTModule {
   void ParamHPFreqChange(TObject* Sender, int Index, float& Value);
   void ParamHPOrderChange(TObject* Sender, int Index, float& Value);
 
+  // On the thread that asks for the text (the user-interface thread); no lock.
   void ParamOnOffDisplay(TObject* Sender, int Index, std::string& PreDefined);
   void ParamAttackLabel(TObject* Sender, int Index, std::string& PreDefined);
   void ParamAttackDisplay(TObject* Sender, int Index, std::string& PreDefined);

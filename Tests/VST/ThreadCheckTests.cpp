@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -132,12 +133,19 @@ TEST_F(EditorThreadEntries, IdleFromTheOpeningThreadIsQuiet) {
 }
 
 TEST_F(EditorThreadEntries, EveryEditorEntryIsChecked) {
+  const struct {
+    TDispatcherOpcode Entry;
+    const char* Name;
+  } Cases[] = {{effEditIdle, "effEditIdle"},       {effEditGetRect, "effEditGetRect"},
+               {effEditKeyDown, "effEditKeyDown"}, {effEditKeyUp, "effEditKeyUp"},
+               {effEditTop, "effEditTop"},         {effEditSleep, "effEditSleep"},
+               {effSetEditKnobMode, "effSetEditKnobMode"}, {effEditClose, "effEditClose"}};
   ERect* Rect = nullptr;
-  for (TDispatcherOpcode Entry : {effEditIdle, effEditGetRect, effEditKeyDown, effEditKeyUp, effEditTop, effEditSleep,
-                                  effSetEditKnobMode, effEditClose}) {
+  for (const auto& Case : Cases) {
     ASSERT_EQ(Open(), 1);
-    const std::string Report = StandardError([&] { OnOtherThread([&] { Dispatch(Entry, 'a', 0, &Rect); }); });
-    EXPECT_EQ(Lines(Report), 1) << Entry << ": " << Report;
+    const std::string Report = StandardError([&] { OnOtherThread([&] { Dispatch(Case.Entry, 'a', 0, &Rect); }); });
+    EXPECT_EQ(Lines(Report), 1) << Case.Name << ": " << Report;
+    EXPECT_EQ(Report.rfind(std::string("editor thread check: ") + Case.Name + " came", 0), 0u) << Report;
   }
 }
 

@@ -44,12 +44,13 @@ void SendKeyMessages(TVSTEditorForm& Form, TVstInt32 Key, const TVstKeyCode& key
   Form.SendKeyMessage(TEditorKeyMessage::Char, Key, Plain);
 }
 
-// Debug builds report an editor entry that comes on another thread than the one
-// that opened the editor; other builds compile none of the check.
-#ifdef NDEBUG
-constexpr bool kCheckEditorThread = false;
-#else
+// Debug and test builds (OMBREL_CHECK_THREADS) report an editor entry that
+// comes on another thread than the one that opened the editor; release builds
+// compile none of the check.
+#ifdef OMBREL_CHECK_THREADS
 constexpr bool kCheckEditorThread = true;
+#else
+constexpr bool kCheckEditorThread = false;
 #endif
 
 void CheckEditorThread(const TCustomVSTModule* Module, TDispatcherOpcode Entry) {

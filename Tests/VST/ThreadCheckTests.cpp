@@ -100,8 +100,8 @@ TEST_F(ThreadCheckTests, EachModuleHasItsOwnEditorThread) {
 class EditorThreadEntries : public ModuleFixture {
  protected:
   void SetUp() override {
-#ifdef NDEBUG
-    GTEST_SKIP() << "the editor entries check their thread only in builds without NDEBUG";
+#ifndef OMBREL_CHECK_THREADS
+    GTEST_SKIP() << "the editor entries check their thread only in debug and test builds";
 #endif
     ModuleFixture::SetUp();
     TFakeEditorForm::Reset();

@@ -43,6 +43,8 @@ class TFmOmbrel final : public TForm, public TVSTEditorForm {
   int ClientWidth() const override { return Width(); }
   int ClientHeight() const override { return Height(); }
   void Idle() override { TForm::Idle(); }
+  // Shows a parameter the module changed through its update routine.
+  void ParameterChanged(int Index) override;
   void SendKeyMessage(TEditorKeyMessage Message, int Key, long Parameter) override;
 
   // Update routines: each shows its parameter's current value.

@@ -42,6 +42,23 @@ void TFmOmbrel::FormShow(TObject*) {
   UpdateLevelState();
 }
 
+// A parameter without a control here ("VUMeterSpeed", the high-pass) has
+// nothing to show; the speed menu reads its value when it pops up.
+void TFmOmbrel::ParameterChanged(int Index) {
+  switch (Index) {
+    case kParamOnOff: UpdateOnOff(); break;
+    case kParamInput: UpdateInput(); break;
+    case kParamOutput: UpdateOutput(); break;
+    case kParamAttack: UpdateAttack(); break;
+    case kParamRelease: UpdateRelease(); break;
+    case kParamRatio: UpdateRatio(); break;
+    case kParamKnee: UpdateKnee(); break;
+    case kParamMix: UpdateMix(); break;
+    case kParamVUMeterDisplay: UpdateLevelState(); break;
+    default: break;
+  }
+}
+
 // Update routines
 
 void TFmOmbrel::UpdateOnOff() { LEDOnOff->SetBrightness_Percent(Parameter(kParamOnOff) < 0.5f ? 100 : 10); }

@@ -14,6 +14,7 @@
 #include "VST/CanDo.h"
 #include "VST/ChannelBuffers.h"
 #include "VST/EditorForm.h"
+#include "VST/ParameterChangeMarks.h"
 
 // An offline task handed to OnOfflinePrepare / OnOfflineRun: a view of one host record.
 struct TVstOfflineTask {
@@ -147,6 +148,11 @@ class TCustomVSTModule : public TBasicVSTModule {
   bool EditorNeedUpdate() const { return FEditorNeedUpdate.load(std::memory_order_acquire); }
   void SetEditorNeedUpdate(bool Value) { FEditorNeedUpdate.store(Value, std::memory_order_release); }
   void EditorPostUpdate() { SetEditorNeedUpdate(true); }
+  // Parameter Index changed: the editor form hears of it at the next idle tick
+  // (ParameterChanged), or, while none is open, at the first after one opens.
+  // Any thread; takes no lock and allocates nothing.
+  void MarkParameterChanged(int Index) { FChangedParameters.Mark(Index); }
+  void MarkAllParametersChanged() { FChangedParameters.MarkAll(); }
   // The Windows virtual-key code of a host key code.
   static TVstInt32 KeyCodeToVirtualKey(const TVstKeyCode& keyCode);
 
@@ -225,6 +231,8 @@ class TCustomVSTModule : public TBasicVSTModule {
   virtual void ReserveProcessBuffers();
   // The frames reserved per channel: the block size, capped so that a wild value cannot exhaust memory.
   std::size_t ReservedFrames() const;
+  // Room for the change marks of Count parameters; while parameters are declared, never on the audio thread.
+  void SetMarkedParameterCount(int Count) { FChangedParameters.SetCount(Count); }
 
   // The events the host process calls reach; the processing layer derives them from its mode.
   // Rebound while the host's audio thread may be calling them ("On/Off").
@@ -238,6 +246,7 @@ class TCustomVSTModule : public TBasicVSTModule {
   const std::string& CachedHostText(std::string& Cache, TAudioMasterOpcode Opcode);
   bool HasEditor() const { return FFlags.Contains(effFlagsHasEditor); }
   void DestroyEditorForm();
+  void DeliverParameterChanges();
   TVstIntPtr ForwardKey(TVstInt32 Index, TVstIntPtr Value, float Opt, bool KeyDown);
 
   std::string FEffectName, FProductName, FVendorName, FVersion;
@@ -259,4 +268,5 @@ class TCustomVSTModule : public TBasicVSTModule {
   TVSTEditorForm* FEditorForm = nullptr;
   ERect FEditorRect{};
   std::atomic<bool> FEditorNeedUpdate = false;
+  TParameterChangeMarks FChangedParameters;
 };

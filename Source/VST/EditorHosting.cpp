@@ -1,6 +1,7 @@
 // Editor hosting: the form named by the editor form class, created at
 // effEditOpen as a child of the host's window, sized for effEditGetRect,
-// pumped at effEditIdle, given the host's keys, and freed at effEditClose.
+// pumped and told of parameter changes at effEditIdle, given the host's keys,
+// and freed at effEditClose.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -117,13 +118,23 @@ void TCustomVSTModule::DestroyEditorForm() {
 }
 
 // The request is taken before the idle event runs, so one made meanwhile waits
-// for the next tick. The form pumps its window and its timers on every tick.
+// for the next tick. Then the form hears of the parameters changed since the
+// last tick, and pumps its window and its timers, on every tick.
 TVstIntPtr TCustomVSTModule::HostCallEditIdle(TVstInt32, TVstIntPtr, void*, float) {
   CheckEditorThread(this, effEditIdle);
   if (!HasEditor() || !FEditorForm) return 0;
   if (FEditorNeedUpdate.exchange(false, std::memory_order_acq_rel) && OnEditIdle) OnEditIdle(this);
+  DeliverParameterChanges();
   if (FEditorForm) FEditorForm->Idle();
   return 0;
+}
+
+// Handlers on other threads only mark a change; here, on the editor's thread, the form is told.
+void TCustomVSTModule::DeliverParameterChanges() {
+  if (!FEditorForm) return;
+  FChangedParameters.Take([this](int Index) {
+    if (FEditorForm) FEditorForm->ParameterChanged(Index);
+  });
 }
 
 TVstIntPtr TCustomVSTModule::HostCallEditTop(TVstInt32, TVstIntPtr, void*, float) {

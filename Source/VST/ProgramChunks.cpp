@@ -98,6 +98,7 @@ TVstIntPtr TVSTModuleWithPrograms::HostCallSetChunk(TVstInt32 Index, TVstIntPtr 
     if (Program.OnLoadChunk) Program.OnLoadChunk(&Program, FCurrentProgram, true);
   }
   EditorPostUpdate();
+  MarkAllParametersChanged();  // the plug-in's chunk events may have changed any value
   return Value;
 }
 

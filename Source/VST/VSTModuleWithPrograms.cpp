@@ -23,6 +23,7 @@ void TVSTModuleWithPrograms::SetnumPrograms(TVstInt32) { FEffect.numPrograms = F
 
 void TVSTModuleWithPrograms::ParameterAdded() {
   SetnumParams(FParameterProperties.Count());
+  SetMarkedParameterCount(FParameterProperties.Count());
   if (ChunkMode()) return;
   if (FPrograms.Count() == 0) {
     if (static_cast<int>(FParameter.size()) < numParams()) SetParameterCount(numParams());
@@ -37,6 +38,7 @@ void TVSTModuleWithPrograms::ParameterAdded() {
 // Values are not shifted to follow the removed parameter: the last slot goes.
 void TVSTModuleWithPrograms::ParameterRemoved() {
   SetnumParams(FParameterProperties.Count());
+  SetMarkedParameterCount(FParameterProperties.Count());
   if (ChunkMode()) return;
   for (int i = 0; i < FPrograms.Count(); ++i) {
     TVstProgram& Program = FPrograms.Items(i);
@@ -88,6 +90,7 @@ void TVSTModuleWithPrograms::StoreParameter(int Index, float Value) {
     if (Index < static_cast<int>(FParameter.size())) FParameter[static_cast<size_t>(Index)] = Value;
   }
   EditorPostUpdate();
+  MarkParameterChanged(Index);  // after the last store, so that the editor reads what was stored
 }
 
 void TVSTModuleWithPrograms::SetParameter(int Index, float Value) {
@@ -162,6 +165,7 @@ void TVSTModuleWithPrograms::ApplyCurrentProgram() {
     // A failing handler ends the pass; the editor and the host still hear of the switch.
   }
   EditorPostUpdate();
+  MarkAllParametersChanged();  // every value is the new program's, also where the pass ended early
   UpdateHostDisplay();
 }
 

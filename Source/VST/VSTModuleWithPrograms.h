@@ -46,7 +46,8 @@ class TVSTModuleWithPrograms : public TVSTModuleWithMidi {
   virtual float GetParameter(int Index);
   // Stores, runs the handlers and, when the parameter can be automated, tells the host.
   virtual void SetParameter(int Index, float Value);
-  // The step every change passes: store, parameter handler, module handler, store what they left.
+  // The step every change passes: store, parameter handler, module handler, store what they left,
+  // mark the parameter for the editor.
   virtual void StoreParameter(int Index, float Value);
   float GetVSTParameter(int Index);
   void SetVSTParameter(int Index, float Value);

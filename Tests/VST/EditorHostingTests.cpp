@@ -1,11 +1,14 @@
 // Editor hosting: the rectangle, opening, closing, the idle rule, top and
-// sleep, key forwarding and its key codes, knob mode, and the form's end.
+// sleep, key forwarding and its key codes, knob mode, the form's end, and the
+// parameter changes the idle brings to the form.
 #include <cstdint>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "FakeEditorForm.h"
 #include "ModuleFixture.h"
+#include "ParameterModule.h"
 
 namespace {
 
@@ -376,6 +379,141 @@ TEST_F(EditorHostingTests, ADestroyHandlerThatRaisesStillLetsTheFormGo) {
   TFakeEditorForm::OwnedByModule = false;
   EXPECT_EQ(CloseWithEditorOpen(), (std::vector<std::string>{"close", "destroy", "delete"}));
   EXPECT_EQ(TFakeEditorForm::Alive, 0);
+}
+
+// More parameters than one word of marks holds, so that every word boundary is crossed.
+constexpr int kManyParameters = 70;
+
+class EditorParameterTests : public ParameterFixture {
+ protected:
+  void SetUp() override {
+    ParameterFixture::SetUp();
+    TFakeEditorForm::Reset();
+    Module().SetFlags({effFlagsHasEditor, effFlagsCanReplacing});
+    Module().SetEditorFormClass(TFakeEditorForm::Class());
+    Module().OnEditIdle = TNotifyEvent::Bind<&TEditorEvents::Idle>(&Events);
+  }
+  void TearDown() override {
+    ParameterFixture::TearDown();
+    EXPECT_EQ(TFakeEditorForm::Alive, 0);
+  }
+  void AddParameters(int Count = kManyParameters) {
+    for (int i = 0; i < Count; ++i) AddParameter(0, 1);
+  }
+  void AddProgram() { Module().Programs().Add(); }
+  void Open() { ASSERT_EQ(Dispatch(effEditOpen, 0, 0, kParent), 1); }
+  // One idle tick: what the form and the idle event heard, in order.
+  std::vector<std::string> Idle() {
+    Log().clear();
+    TFakeEditorForm::ParameterThreads.clear();
+    Dispatch(effEditIdle);
+    return Log();
+  }
+  // The log of an idle tick that delivers the parameters Indices after the idle event.
+  static std::vector<std::string> Delivered(const std::vector<int>& Indices) {
+    std::vector<std::string> Expected{"edit idle"};
+    for (int i : Indices) Expected.push_back("parameter " + std::to_string(i));
+    Expected.push_back("idle");
+    return Expected;
+  }
+  static std::vector<int> Every(int Count = kManyParameters) {
+    std::vector<int> Indices(static_cast<size_t>(Count));
+    for (int i = 0; i < Count; ++i) Indices[static_cast<size_t>(i)] = i;
+    return Indices;
+  }
+  std::vector<std::string>& Log() { return TFakeEditorForm::Log; }
+
+  TEditorEvents Events;
+};
+
+TEST_F(EditorParameterTests, AHostChangeOnAnotherThreadReachesTheFormOnceAtTheNextIdleOnItsThread) {
+  AddProgram();
+  AddParameters();
+  Open();
+  Idle();
+  std::thread Automation([this] {
+    for (int i : {69, 5, 31, 32, 5, 63, 64, 0, 69}) Effect->SetParameter(Effect, i, 0.5f);
+  });
+  Automation.join();
+  EXPECT_TRUE(TFakeEditorForm::ParameterThreads.empty()) << "a change only marks; the idle delivers";
+  EXPECT_EQ(Idle(), Delivered({0, 5, 31, 32, 63, 64, 69}));
+  EXPECT_EQ(TFakeEditorForm::ParameterThreads,
+            std::vector<std::thread::id>(7, std::this_thread::get_id()));
+  EXPECT_EQ(Idle(), std::vector<std::string>{"idle"}) << "nothing changed since";
+}
+
+TEST_F(EditorParameterTests, EveryWayOfStoringAValueReachesTheForm) {
+  struct TCase {
+    const char* Name;
+    void (*Change)(TParameterModule& Module, TVSTEffect* Effect);
+    int Index;
+  };
+  const TCase Cases[] = {
+      {"the editor's own SetParameter", [](TParameterModule& m, TVSTEffect*) { m.SetParameter(40, 0.25f); }, 40},
+      {"a normalised value", [](TParameterModule& m, TVSTEffect*) { m.SetVSTParameter(41, 0.25f); }, 41},
+      {"the host, same value again", [](TParameterModule& m, TVSTEffect* e) {
+         e->SetParameter(e, 42, m.GetVSTParameter(42));
+       }, 42},
+      {"a store by the module itself", [](TParameterModule& m, TVSTEffect*) { m.StoreParameter(68, 1); }, 68},
+  };
+  AddProgram();
+  AddParameters();
+  Open();
+  Idle();
+  for (const TCase& c : Cases) {
+    c.Change(Module(), Effect);
+    EXPECT_EQ(Idle(), Delivered({c.Index})) << c.Name;
+  }
+}
+
+TEST_F(EditorParameterTests, AProgramSwitchShowsEveryParameter) {
+  AddProgram();
+  AddProgram();
+  AddParameters();
+  Open();
+  Idle();
+  Dispatch(effSetProgram, 0, 1);
+  EXPECT_EQ(Idle(), Delivered(Every()));
+}
+
+// A program switch whose pass ends early still shows every value: all are the new program's.
+TEST_F(EditorParameterTests, AProgramSwitchEndedByAFailingHandlerStillShowsEveryParameter) {
+  AddProgram();
+  AddProgram();
+  AddParameters(3);
+  Module().ParameterProperties().Items(1).OnParameterChange =
+      TParameterChangeEvent::Bind<&TParameterModule::ParameterChanged>(&Module());
+  Module().ThrowInHandlers = true;
+  Open();
+  Idle();
+  Dispatch(effSetProgram, 0, 1);
+  EXPECT_EQ(Idle(), Delivered({0, 1, 2}));
+}
+
+TEST_F(EditorParameterTests, AChunkShowsEveryParameter) {
+  Module().SetFlags({effFlagsHasEditor, effFlagsCanReplacing, effFlagsProgramChunks});
+  AddProgram();
+  AddParameters();
+  Open();
+  Idle();
+  std::uint8_t Bytes[] = {1, 2, 3};
+  EXPECT_EQ(Dispatch(effSetChunk, 1, sizeof Bytes, Bytes), 3);
+  EXPECT_EQ(Idle(), Delivered(Every()));
+  EXPECT_EQ(Dispatch(effSetChunk, 0, 0, Bytes), 0) << "a refused bank";
+  EXPECT_EQ(Idle(), std::vector<std::string>{"idle"});
+}
+
+TEST_F(EditorParameterTests, NothingReachesAClosedEditorAndAChangeMadeMeanwhileShowsWhenItOpens) {
+  AddParameters();
+  Effect->SetParameter(Effect, 33, 0.5f);
+  EXPECT_TRUE(Idle().empty());
+  Open();
+  EXPECT_EQ(Idle(), Delivered({33}));
+  Dispatch(effEditClose);
+  Effect->SetParameter(Effect, 65, 0.5f);
+  EXPECT_TRUE(Idle().empty());
+  Open();
+  EXPECT_EQ(Idle(), Delivered({65}));
 }
 
 }  // namespace

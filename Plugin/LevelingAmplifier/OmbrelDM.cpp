@@ -65,38 +65,12 @@ void TOmbrelDataModule::VSTModuleSampleRateChange(TObject*, float Rate) {
 // The host's soft bypass is acknowledged and changes nothing; "On/Off" bypasses.
 void TOmbrelDataModule::VSTModuleSoftBypass(TObject*, bool) {}
 
-// The editor follow-ups
-
-void TOmbrelDataModule::NoteForEditor(int Index) {
-  FEditorNotes.fetch_or(1u << Index, std::memory_order_acq_rel);
-  EditorPostUpdate();
-}
-
-void TOmbrelDataModule::VSTModuleEditIdle(TObject*) {
-  using TUpdate = void (TFmOmbrel::*)();
-  static constexpr TUpdate kFollowUps[] = {
-      &TFmOmbrel::UpdateOnOff,  &TFmOmbrel::UpdateInput, &TFmOmbrel::UpdateOutput, &TFmOmbrel::UpdateAttack,
-      &TFmOmbrel::UpdateRelease, &TFmOmbrel::UpdateRatio, &TFmOmbrel::UpdateKnee,  &TFmOmbrel::UpdateMix,
-      &TFmOmbrel::UpdateLevelState};  // by parameter index; the rest have none
-  auto* Form = dynamic_cast<TFmOmbrel*>(EditorForm());
-  if (!Form) return;
-  const std::uint32_t Notes = TakeEditorNotes();
-  std::uint32_t Bit = 1;
-  for (TUpdate FollowUp : kFollowUps) {
-    if (Notes & Bit) (Form->*FollowUp)();
-    Bit <<= 1;
-  }
-}
-
 // Parameter handlers
 
 template <typename TChange>
-void TOmbrelDataModule::ChangeAmplifier(int Index, TChange Change) {
-  {
-    std::lock_guard Guard(*FCriticalSection);
-    if (FOmbrels) Change(*FOmbrels);
-  }
-  NoteForEditor(Index);
+void TOmbrelDataModule::ChangeAmplifier(TChange Change) {
+  std::lock_guard Guard(*FCriticalSection);
+  if (FOmbrels) Change(*FOmbrels);
 }
 
 void TOmbrelDataModule::ParamOnOffChange(TObject*, int, float& Value) {
@@ -110,69 +84,57 @@ void TOmbrelDataModule::ParamOnOffChange(TObject*, int, float& Value) {
     SetOnProcess64Replacing(
         TProcessAudio64Event::Bind<&TOmbrelDataModule::VSTModuleProcessDoubleReplacingBypass>(this));
   }
-  NoteForEditor(kParamOnOff);
 }
 
-void TOmbrelDataModule::SKLInputChange(TObject*, int Index, float& Value) {
-  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetInput_dB(Value); });
+void TOmbrelDataModule::SKLInputChange(TObject*, int, float& Value) {
+  ChangeAmplifier([&](TLevelingAmplifier& a) { a.SetInput_dB(Value); });
 }
 
-void TOmbrelDataModule::SKLOutputChange(TObject*, int Index, float& Value) {
-  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetOutput_dB(Value); });
+void TOmbrelDataModule::SKLOutputChange(TObject*, int, float& Value) {
+  ChangeAmplifier([&](TLevelingAmplifier& a) { a.SetOutput_dB(Value); });
 }
 
-void TOmbrelDataModule::SKLAttackChange(TObject*, int Index, float& Value) {
-  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetAttack_ms(Value); });
+void TOmbrelDataModule::SKLAttackChange(TObject*, int, float& Value) {
+  ChangeAmplifier([&](TLevelingAmplifier& a) { a.SetAttack_ms(Value); });
 }
 
-void TOmbrelDataModule::SKLReleaseChange(TObject*, int Index, float& Value) {
-  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetRelease_ms(Value); });
+void TOmbrelDataModule::SKLReleaseChange(TObject*, int, float& Value) {
+  ChangeAmplifier([&](TLevelingAmplifier& a) { a.SetRelease_ms(Value); });
 }
 
-void TOmbrelDataModule::SKLRatioChange(TObject*, int Index, float& Value) {
-  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetRatio(1 / static_cast<double>(Value)); });
+void TOmbrelDataModule::SKLRatioChange(TObject*, int, float& Value) {
+  ChangeAmplifier([&](TLevelingAmplifier& a) { a.SetRatio(1 / static_cast<double>(Value)); });
 }
 
-void TOmbrelDataModule::SKLSKFBChange(TObject*, int Index, float& Value) {
-  ChangeAmplifier(Index, [&](TLevelingAmplifier& a) { a.SetKnee(Value * 0.1); });
+void TOmbrelDataModule::SKLSKFBChange(TObject*, int, float& Value) {
+  ChangeAmplifier([&](TLevelingAmplifier& a) { a.SetKnee(Value * 0.1); });
 }
 
-void TOmbrelDataModule::ParamMixChange(TObject*, int Index, float& Value) {
-  {
-    std::lock_guard Guard(*FCriticalSection);
-    FMix[0] = std::sqrt(Value * 0.01);
-    FMix[1] = 1 - FMix[0];
-  }
-  NoteForEditor(Index);
+void TOmbrelDataModule::ParamMixChange(TObject*, int, float& Value) {
+  std::lock_guard Guard(*FCriticalSection);
+  FMix[0] = std::sqrt(Value * 0.01);
+  FMix[1] = 1 - FMix[0];
 }
 
-void TOmbrelDataModule::ParamVUMeterDisplayChange(TObject*, int Index, float&) { NoteForEditor(Index); }
+// The meter's source lives in the parameter alone; the framework brings it to the editor.
+void TOmbrelDataModule::ParamVUMeterDisplayChange(TObject*, int, float&) {}
 
 // The fall-off factor and the filter are read by the audio thread: changed under the lock.
-void TOmbrelDataModule::ParamVUSpeedChange(TObject*, int Index, float& Value) {
-  {
-    std::lock_guard Guard(*FCriticalSection);
-    SetLevelFallOff_ms(Value);
-  }
-  NoteForEditor(Index);
+void TOmbrelDataModule::ParamVUSpeedChange(TObject*, int, float& Value) {
+  std::lock_guard Guard(*FCriticalSection);
+  SetLevelFallOff_ms(Value);
 }
 
-void TOmbrelDataModule::ParamHPFreqChange(TObject*, int Index, float& Value) {
-  {
-    std::lock_guard Guard(*FCriticalSection);
-    if (FHighpass) FHighpass->SetFrequency(Value);
-  }
-  NoteForEditor(Index);
+void TOmbrelDataModule::ParamHPFreqChange(TObject*, int, float& Value) {
+  std::lock_guard Guard(*FCriticalSection);
+  if (FHighpass) FHighpass->SetFrequency(Value);
 }
 
-void TOmbrelDataModule::ParamHPOrderChange(TObject*, int Index, float& Value) {
+void TOmbrelDataModule::ParamHPOrderChange(TObject*, int, float& Value) {
   const int Order = RoundToInt32(Value);
   if (Order < 0) throw EAssertionFailed("Highpass order below zero");
-  {
-    std::lock_guard Guard(*FCriticalSection);
-    if (FHighpass) FHighpass->SetOrder(Order);
-  }
-  NoteForEditor(Index);
+  std::lock_guard Guard(*FCriticalSection);
+  if (FHighpass) FHighpass->SetOrder(Order);
 }
 
 // Label and display texts

@@ -37,9 +37,6 @@ class TOmbrelDataModule final : public TVSTModule {
   double LevelFallOff_ms() const { return FLevelFallOff_ms; }
   void SetLevelFallOff_ms(double Value);
 
-  // Parameters changed since the editor last caught up: bit n for parameter n.
-  // Handlers on any thread leave the note; the editor takes it on its own thread.
-  std::uint32_t TakeEditorNotes() { return FEditorNotes.exchange(0, std::memory_order_acq_rel); }
   // The editor's pseudo-random generator (its background grain), seeded from the clock at construction.
   std::mt19937& RandomGenerator() { return FRandom; }
 
@@ -58,8 +55,6 @@ class TOmbrelDataModule final : public TVSTModule {
   void VSTModuleReset(TObject* Sender);
   void VSTModuleSampleRateChange(TObject* Sender, float SampleRate);
   void VSTModuleSoftBypass(TObject* Sender, bool isBypass);
-  // On the editor's thread: shows every noted parameter on the open editor.
-  void VSTModuleEditIdle(TObject* Sender);
 
   // On the audio thread: the first two hold the lock for the whole block, the bypasses take none.
   void VSTModuleProcess(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames);
@@ -99,10 +94,9 @@ class TOmbrelDataModule final : public TVSTModule {
 
  private:
   void DeclareParameter(const TOmbrelParameter& Parameter);
-  // Runs Change on the amplifier under the lock when it exists, then notes the parameter for the editor.
+  // Runs Change on the amplifier under the lock when it exists.
   template <typename TChange>
-  void ChangeAmplifier(int Index, TChange Change);
-  void NoteForEditor(int Index);
+  void ChangeAmplifier(TChange Change);
   void UpdateLevelFallOffFactor();
 
   // A block runs in passes of up to kPassFrames frames: the detector over the
@@ -136,6 +130,5 @@ class TOmbrelDataModule final : public TVSTModule {
   double FMix[2] = {0, 0};
   std::unique_ptr<TButterworthHighPassFilter> FHighpass;
   std::atomic<double> FGainReduction = 1;
-  std::atomic<std::uint32_t> FEditorNotes = 0;
   std::mt19937 FRandom;
 };

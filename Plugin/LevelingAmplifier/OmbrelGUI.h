@@ -5,9 +5,9 @@
 // are views of the module's parameters; it reaches the module only through
 // GetParameter, SetParameter and the meter read-outs.
 //
-// Every routine here runs on the thread that opened the editor. The module's
-// parameter handlers leave notes, which its editor-idle handler turns into the
-// update routines below (OmbrelDM.cpp).
+// Every routine here runs on the thread that opened the editor. Whichever
+// thread changes a parameter, the framework tells the form at its next idle
+// tick (ParameterChanged), which runs the parameter's update routine below.
 #pragma once
 
 #include <cstdint>

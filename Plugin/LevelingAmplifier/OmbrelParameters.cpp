@@ -152,7 +152,6 @@ void TOmbrelDataModule::ApplyConfiguration() {
   OnResume = TNotifyEvent::Bind<&M::VSTModuleReset>(this);
   OnSampleRateChange = TSampleRateChangeEvent::Bind<&M::VSTModuleSampleRateChange>(this);
   OnSoftBypass = TSoftBypassEvent::Bind<&M::VSTModuleSoftBypass>(this);
-  OnEditIdle = TNotifyEvent::Bind<&M::VSTModuleEditIdle>(this);
 }
 
 void TOmbrelDataModule::DeclareParameter(const TOmbrelParameter& p) {

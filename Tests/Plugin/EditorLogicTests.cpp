@@ -205,6 +205,19 @@ TEST_F(EditorLogic, HostChangesMoveTheControlsWithoutWritingBack) {
   EXPECT_EQ(Host.Count(amAutomate), 0);
 }
 
+// A change only marks its parameter; the controls follow at the editor's next idle.
+TEST_F(EditorLogic, ModuleAndHostChangesReachTheEditorAtItsNextIdle) {
+  Module().SetParameter(kParamRatio, 4);
+  Effect->SetParameter(Effect, kParamInput, 0.75f);
+  EXPECT_EQ(Form()->DialRatio->Value(), 1);
+  EXPECT_EQ(Form()->LbInputValue->Caption(), "0.0 dB");
+  Idle();
+  EXPECT_EQ(Form()->DialRatio->Value(), Log10F(4));
+  EXPECT_EQ(Form()->LbRatioValue->Caption(), "1 : 4.0");
+  EXPECT_EQ(Form()->DialInput->Value(), 12);
+  EXPECT_EQ(Form()->LbInputValue->Caption(), "12.0 dB");
+}
+
 TEST_F(EditorLogic, GesturesWriteTheirParameterOnce) {
   Form()->DialKnee->SetValue(8);
   Form()->DialInput->SetValue(-3);

@@ -143,8 +143,8 @@ TEST_F(PluginModule, HandlersCarryValuesToTheDsp) {
   EXPECT_EQ(Module().Highpass()->Frequency(), 20.0f);
 }
 
-TEST_F(PluginModule, ParameterChangesAreAnnouncedAndNotedForTheEditor) {
-  Module().TakeEditorNotes();
+// That both reach the editor is the editor's test (EditorLogicTests.cpp).
+TEST_F(PluginModule, ParameterChangesOfThePlugInAreAnnouncedAndTheHostsAreNot) {
   Host.Calls.clear();
   Module().SetParameter(kParamRatio, 4);
   ASSERT_EQ(Host.Count(amAutomate), 1);
@@ -152,8 +152,7 @@ TEST_F(PluginModule, ParameterChangesAreAnnouncedAndNotedForTheEditor) {
   EXPECT_NEAR(Host.Last(amAutomate)->Opt, 3.0f / 99.0f, 1e-7);
   Effect->SetParameter(Effect, kParamInput, 0.75f);
   EXPECT_FLOAT_EQ(Module().GetParameter(kParamInput), 12);
-  EXPECT_EQ(Module().TakeEditorNotes(), (1u << kParamRatio) | (1u << kParamInput));
-  EXPECT_EQ(Module().TakeEditorNotes(), 0u);
+  EXPECT_EQ(Host.Count(amAutomate), 1);
 }
 
 TEST_F(PluginModule, FallOffFactorFollowsTimeAndRate) {

@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "DSP/DspErrors.h"
-#include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
 #include "OmbrelValues.h"
 #include "VST/HostArguments.h"
@@ -37,7 +36,7 @@ void TOmbrelDataModule::VSTModuleOpen(TObject*) {
     PublishGainReduction();
   }
   for (int i = 0; i < static_cast<int>(OpeningValues().size()); ++i) SetParameter(i, OpeningValues()[i]);
-  SetEditorFormClass(TFmOmbrel::FormClass());
+  SetEditorFormClass(EditorClass());
 }
 
 void TOmbrelDataModule::VSTModuleClose(TObject*) {

@@ -93,6 +93,9 @@ class TOmbrelDataModule final : public TVSTModule {
   void ApplyConfiguration() override;
 
  private:
+  // The class of the editor form the host's editor-open request creates
+  // (OmbrelEditorClass.cpp, the one unit that knows both the module and its editor).
+  static TEditorFormClass EditorClass();
   void DeclareParameter(const TOmbrelParameter& Parameter);
   // Runs Change on the amplifier under the lock when it exists.
   template <typename TChange>

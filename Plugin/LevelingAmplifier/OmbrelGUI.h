@@ -32,8 +32,6 @@ class TFmOmbrel final : public TForm, public TVSTEditorForm {
  public:
   static constexpr int kClientWidth = 338;
   static constexpr int kClientHeight = 310;
-  // The class the module creates its editor from.
-  static TEditorFormClass FormClass();
 
   explicit TFmOmbrel(TOmbrelDataModule& AOwner);
   ~TFmOmbrel() override;

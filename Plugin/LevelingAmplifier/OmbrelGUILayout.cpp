@@ -131,13 +131,6 @@ TPixelMap Decode(TArtworkFile File) { return DecodePng(File.Data, File.Size); }
 
 }  // namespace
 
-TEditorFormClass TFmOmbrel::FormClass() {
-  return {[](TCustomVSTModule& Owner) -> TVSTEditorForm* {
-            return new TFmOmbrel(static_cast<TOmbrelDataModule&>(Owner));
-          },
-          kClientWidth, kClientHeight};
-}
-
 TFmOmbrel::TFmOmbrel(TOmbrelDataModule& AOwner) : TForm(&AOwner), FModule(AOwner) {
   SetColor(ColorFromStored(4210752));
   SetClientSize(kClientWidth, kClientHeight);

@@ -516,4 +516,19 @@ TEST_F(EditorParameterTests, NothingReachesAClosedEditorAndAChangeMadeMeanwhileS
   EXPECT_EQ(Idle(), Delivered({65}));
 }
 
+// A removed parameter is never delivered, and one added in its place starts unmarked.
+TEST_F(EditorParameterTests, ARemovedParameterTakesItsMarkAlong) {
+  AddParameters();
+  Open();
+  Idle();
+  Effect->SetParameter(Effect, 68, 0.5f);
+  Effect->SetParameter(Effect, 69, 0.5f);
+  Module().ParameterProperties().Delete(69);
+  EXPECT_EQ(Idle(), Delivered({68}));
+  Effect->SetParameter(Effect, 68, 0.5f);
+  Module().ParameterProperties().Delete(68);
+  AddParameter(0, 1);
+  EXPECT_EQ(Idle(), Delivered({}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // sleep, key forwarding and its key codes, knob mode, the form's end, and the
 // parameter changes the idle brings to the form.
 #include <cstdint>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -416,9 +417,9 @@ class EditorParameterTests : public ParameterFixture {
     Expected.push_back("idle");
     return Expected;
   }
-  static std::vector<int> Every(int Count = kManyParameters) {
-    std::vector<int> Indices(static_cast<size_t>(Count));
-    for (int i = 0; i < Count; ++i) Indices[static_cast<size_t>(i)] = i;
+  static std::vector<int> Every() {
+    std::vector<int> Indices(kManyParameters);
+    std::iota(Indices.begin(), Indices.end(), 0);
     return Indices;
   }
   std::vector<std::string>& Log() { return TFakeEditorForm::Log; }

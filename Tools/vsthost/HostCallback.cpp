@@ -27,7 +27,7 @@ TVstIntPtr HostCanDo(const void* Ptr) {
 }  // namespace
 
 THostStream& HostStream() {
-  static THostStream stream;
+  thread_local THostStream stream;
   return stream;
 }
 

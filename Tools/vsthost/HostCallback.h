@@ -3,13 +3,15 @@
 
 #include "VST/VSTEffect.h"
 
-// What the callback reports about the host's stream. The tool runs one plug-in
-// at a time, so one process-wide setting serves every instance.
+// What the callback reports about the host's stream. Each thread of the tool
+// drives its own plug-in instance from start to end, so the setting is the
+// calling thread's: workers rendering files of different rates never mix them.
 struct THostStream {
   double SampleRate = 44100.0;
   int BlockSize = 512;
 };
 
+// The calling thread's stream.
 THostStream& HostStream();
 
 inline constexpr TVstIntPtr kHostVstVersion = 2400;

@@ -1,0 +1,84 @@
+// Loudness figures against signals whose loudness BS.1770 fixes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "Loudness.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+
+// A 997 Hz sine of the given peak amplitude per channel, interleaved.
+std::vector<double> Sine997(const std::vector<double>& Amplitudes, double Seconds) {
+  const int channels = static_cast<int>(Amplitudes.size());
+  const auto frames = static_cast<std::size_t>(Seconds * kRate);
+  std::vector<double> samples(frames * channels);
+  for (std::size_t f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c)
+      samples[f * channels + c] = Amplitudes[c] * std::sin(2 * std::numbers::pi * 997.0 * f / kRate);
+  return samples;
+}
+
+TLoudness Measure(const std::vector<double>& Samples, int Channels) {
+  TLoudnessMeter meter(kRate, Channels);
+  meter.Add(Samples.data(), static_cast<std::int64_t>(Samples.size() / Channels));
+  return meter.Result();
+}
+
+TEST(Loudness, ReadsSinesAsBS1770Does) {
+  const double minus20dB = std::pow(10.0, -20.0 / 20);
+  const struct {
+    const char* Name;
+    std::vector<double> Amplitudes;
+    double Integrated_LUFS, Tolerance, TruePeak_dBTP;
+  } cases[] = {
+      {"-20 dBFS in both channels", {minus20dB, minus20dB}, -20.0, 0.1, -20.0},
+      {"full scale in one channel of a pair", {1.0, 0.0}, -3.01, 0.05, 0.0},
+      {"full scale in a mono file", {1.0}, -3.01, 0.05, 0.0},
+  };
+  for (const auto& c : cases) {
+    const TLoudness loudness = Measure(Sine997(c.Amplitudes, 5.0), static_cast<int>(c.Amplitudes.size()));
+    ASSERT_TRUE(loudness.Integrated_LUFS) << c.Name;
+    EXPECT_NEAR(*loudness.Integrated_LUFS, c.Integrated_LUFS, c.Tolerance) << c.Name;
+    ASSERT_TRUE(loudness.Range_LU) << c.Name;
+    EXPECT_NEAR(*loudness.Range_LU, 0.0, 0.1) << c.Name;  // a steady tone has no loudness range
+    ASSERT_TRUE(loudness.TruePeak_dBTP) << c.Name;
+    EXPECT_NEAR(*loudness.TruePeak_dBTP, c.TruePeak_dBTP, 0.1) << c.Name;
+  }
+}
+
+TEST(Loudness, ReadsSilenceAsNoLoudness) {
+  TLoudness loudness;
+  ASSERT_NO_THROW(loudness = Measure(std::vector<double>(2 * kRate * 4, 0.0), 2));
+  EXPECT_FALSE(loudness.Integrated_LUFS);
+  EXPECT_FALSE(loudness.Range_LU);
+  EXPECT_FALSE(loudness.TruePeak_dBTP);
+}
+
+// Two tones 20 dB apart, 10 s each: the range is the step.
+TEST(Loudness, RangeSpansALevelStep) {
+  std::vector<double> samples = Sine997({0.5, 0.5}, 10.0), quiet = Sine997({0.05, 0.05}, 10.0);
+  samples.insert(samples.end(), quiet.begin(), quiet.end());
+  const TLoudness loudness = Measure(samples, 2);
+  ASSERT_TRUE(loudness.Range_LU);
+  EXPECT_NEAR(*loudness.Range_LU, 20.0, 0.1);
+}
+
+// One reading per 100 ms, however the frames arrive; the first 3 s fill the window.
+TEST(Loudness, ReadsShortTermLoudnessEvery100ms) {
+  const std::vector<double> samples = Sine997({0.1, 0.1}, 4.0);
+  TLoudnessMeter meter(kRate, 2);
+  for (std::size_t at = 0; at < samples.size(); at += 2 * 777)
+    meter.Add(&samples[at], static_cast<std::int64_t>(std::min<std::size_t>(777, (samples.size() - at) / 2)));
+  const std::vector<std::optional<double>>& readings = meter.ShortTerm();
+  ASSERT_EQ(readings.size(), 40u);
+  ASSERT_TRUE(readings[39]);
+  EXPECT_NEAR(*readings[39], -20.0, 0.1);
+  ASSERT_TRUE(readings[9]);
+  EXPECT_NEAR(*readings[9], -20.0 + 10 * std::log10(1.0 / 3), 0.1);  // a third of the window filled
+}
+
+}  // namespace

@@ -70,6 +70,19 @@ TEST(CommandLine, AnswersBadInputWithOneLineAndNoOutput) {
   }
 }
 
+TEST(CommandLine, PrintsTheLoudnessOfARender) {
+  TScratch scratch;
+  WriteSound(scratch.Path("in.wav"), Sine(44100, 2, 1.0, 0.1));
+  const std::string render = "render " + std::string(FAKE_GAIN) + " " + scratch.Path("in.wav") + " " +
+                             scratch.Path("out.wav");
+  const TRun text = RunHost(scratch, render);
+  EXPECT_EQ(text.Status, 0) << text.Err;
+  EXPECT_NE(text.Out.find("  integrated              -20.0    -20.0  LUFS\n"), std::string::npos) << text.Out;
+  const TRun json = RunHost(scratch, render + " --json");
+  EXPECT_EQ(json.Status, 0) << json.Err;
+  EXPECT_NE(json.Out.find("\"output\": {\"integratedLufs\": -20.0"), std::string::npos) << json.Out;
+}
+
 TEST(CommandLine, PrintsInfoAsJson) {
   REQUIRE_PEER(kZamCompX2);
   TScratch scratch;

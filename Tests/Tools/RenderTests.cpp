@@ -3,6 +3,8 @@
 
 #include <sndfile.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "HostError.h"
@@ -53,7 +55,7 @@ TEST(Render, CompressesTheLoudHalfThroughAPeerAndKeepsTheFilesShape) {
   std::ifstream csv(scratch.Path("levels.csv"));
   std::string header;
   std::getline(csv, header);
-  EXPECT_EQ(header, "time_s,input_dB,output_dB,gain_dB");
+  EXPECT_EQ(header, "time_s,input_dB,output_dB,gain_dB,input_shortterm_LUFS,output_shortterm_LUFS");
   EXPECT_EQ(std::count(std::istreambuf_iterator<char>(csv), {}, '\n'), 100);  // 10 ms points over 1 s
   std::ifstream png(scratch.Path("levels.png"), std::ios::binary);
   char signature[8] = {};
@@ -113,6 +115,41 @@ TEST(Render, ProcessesInBothPrecisions) {
     ASSERT_EQ(out.Samples.size(), in.Samples.size());
     for (std::size_t i = 0; i < in.Samples.size(); ++i)
       ASSERT_EQ(out.Samples[i], static_cast<float>(1.5 * in.Samples[i])) << "sample " << i;
+  }
+}
+
+// The fake halves the level: the output reads 6.02 LU below the input, and
+// the CSV's short-term loudness settles on both figures.
+TEST(Render, MeasuresTheLoudnessOfInputAndOutput) {
+  TScratch scratch;
+  WriteSound(scratch.Path("in.wav"), Sine(48000, 2, 4.0, std::pow(10.0, -20.0 / 20)));
+  TRenderOptions options = Options(FAKE_GAIN, scratch.Path("in.wav"), scratch.Path("out.wav"), {{"Gain", "0.5"}});
+  options.CsvPath = scratch.Path("levels.csv");
+  const TRenderSummary summary = Render(options);
+  ASSERT_TRUE(summary.Input.Integrated_LUFS && summary.Output.Integrated_LUFS);
+  EXPECT_NEAR(*summary.Input.Integrated_LUFS, -20.0, 0.1);
+  EXPECT_NEAR(*summary.Output.Integrated_LUFS, *summary.Input.Integrated_LUFS - 6.02, 0.01);
+  EXPECT_NEAR(*summary.Output.TruePeak_dBTP, -26.02, 0.1);
+
+  std::ifstream csv(scratch.Path("levels.csv"));
+  std::string row, last;
+  while (std::getline(csv, row)) last = row;
+  double time = 0, in = 0, out = 0, gain = 0, inLoudness = 0, outLoudness = 0;
+  ASSERT_EQ(6, std::sscanf(last.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf", &time, &in, &out, &gain, &inLoudness,
+                           &outLoudness)) << last;
+  EXPECT_NEAR(inLoudness, *summary.Input.Integrated_LUFS, 0.05);
+  EXPECT_NEAR(outLoudness, *summary.Output.Integrated_LUFS, 0.05);
+}
+
+TEST(Render, ReadsSilenceAsNoLoudness) {
+  TScratch scratch;
+  WriteSound(scratch.Path("in.wav"), Sine(44100, 1, 2.0, 0.0));
+  TRenderSummary summary;
+  ASSERT_NO_THROW(summary = Render(Options(FAKE_GAIN, scratch.Path("in.wav"), scratch.Path("out.wav"))));
+  for (const TLoudness& loudness : {summary.Input, summary.Output}) {
+    EXPECT_FALSE(loudness.Integrated_LUFS);
+    EXPECT_FALSE(loudness.Range_LU);
+    EXPECT_FALSE(loudness.TruePeak_dBTP);
   }
 }
 

@@ -57,3 +57,24 @@ double Peak(const TSound& Sound, int Channel, std::size_t FirstFrame, std::size_
     peak = std::max(peak, std::abs(Sound.Samples[f * Sound.Channels + Channel]));
   return peak;
 }
+
+void WriteSound(const std::string& Path, const TSound& Sound) {
+  SF_INFO info{};
+  info.samplerate = Sound.SampleRate;
+  info.channels = Sound.Channels;
+  info.format = Sound.Format;
+  SNDFILE* file = sf_open(Path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << Path << ": " << sf_strerror(nullptr);
+  sf_writef_double(file, Sound.Samples.data(), static_cast<sf_count_t>(Sound.Samples.size() / Sound.Channels));
+  sf_close(file);
+}
+
+TSound Sine(int SampleRate, int Channels, double Seconds, double Amplitude, double Frequency) {
+  TSound sound{SampleRate, Channels, SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}};
+  const auto frames = static_cast<std::size_t>(Seconds * SampleRate);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double sample = Amplitude * std::sin(2 * std::numbers::pi * Frequency * static_cast<double>(i) / SampleRate);
+    sound.Samples.insert(sound.Samples.end(), Channels, sample);
+  }
+  return sound;
+}

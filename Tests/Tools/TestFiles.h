@@ -40,6 +40,11 @@ struct TSound {
   std::vector<double> Samples;  // interleaved
 };
 TSound ReadSound(const std::string& Path);
+// Writes the samples in the sound's format (a libsndfile format code).
+void WriteSound(const std::string& Path, const TSound& Sound);
+
+// A steady sine of the given peak amplitude in every channel, 32-bit float.
+TSound Sine(int SampleRate, int Channels, double Seconds, double Amplitude, double Frequency = 997.0);
 
 // The peak of one channel over a range of frames.
 double Peak(const TSound& Sound, int Channel, std::size_t FirstFrame, std::size_t EndFrame);

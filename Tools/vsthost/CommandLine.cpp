@@ -104,7 +104,8 @@ TRenderOptions ParseRender(int Argc, const char* const* Argv, const std::string&
        {"--block", {true, [&](const std::string& v) { options.BlockSize = Integer("--block", v, 1, 1 << 20); }}},
        {"--precision", {true, [&](const std::string& v) { options.Precision = PrecisionNamed(v); }}},
        {"--plot", {true, [&](const std::string& v) { options.PlotPath = v; }}},
-       {"--csv", {true, [&](const std::string& v) { options.CsvPath = v; }}}});
+       {"--csv", {true, [&](const std::string& v) { options.CsvPath = v; }}},
+       {"--json", {false, [&](auto&) { options.Json = true; }}}});
   options.PluginPath = TakePlugin(positional, 2, DefaultPlugin, "render");
   options.InputPath = positional[0];
   options.OutputPath = positional[1];

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
-
-#include "HostError.h"
 
 namespace {
 
-constexpr double kWindow_s = 0.010;
 constexpr double kFloor_dB = -120.0;
 constexpr double kSilence_dB = -90.0;  // below this input level the gain means nothing
 
@@ -22,7 +17,7 @@ double Level_dB(const std::vector<double>& Squares, int Frames) {
 
 TLevelTrace::TLevelTrace(double SampleRate, int Channels)
     : FSampleRate(SampleRate), FChannels(Channels),
-      FWindowFrames(std::max(1, static_cast<int>(std::lround(SampleRate * kWindow_s)))),
+      FWindowFrames(std::max(1, static_cast<int>(std::lround(SampleRate * kLevelWindow_s)))),
       FInputSquares(Channels, 0.0), FOutputSquares(Channels, 0.0) {}
 
 void TLevelTrace::Add(const double* Input, const double* Output) {
@@ -49,13 +44,4 @@ std::vector<TLevelPoint> TLevelTrace::Points() const {
   std::vector<TLevelPoint> points = FPoints;
   if (FFrames > 0) points.push_back(WindowPoint());
   return points;
-}
-
-void WriteLevelCsv(const std::vector<TLevelPoint>& Points, const TPendingFile& File) {
-  const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(File.Path().c_str(), "w"), &std::fclose);
-  if (!file) throw EHostError("cannot write " + File.Target());
-  std::fprintf(file.get(), "time_s,input_dB,output_dB,gain_dB\n");
-  for (const TLevelPoint& p : Points)
-    std::fprintf(file.get(), "%.4f,%.2f,%.2f,%.2f\n", p.Time_s, p.Input_dB, p.Output_dB, p.Gain_dB);
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) throw EHostError("cannot write " + File.Target());
 }

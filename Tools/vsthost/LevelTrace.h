@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PendingFile.h"
+inline constexpr double kLevelWindow_s = 0.010;
 
 struct TLevelPoint {
   double Time_s, Input_dB, Output_dB, Gain_dB;
@@ -31,6 +31,3 @@ class TLevelTrace {
   std::vector<double> FInputSquares, FOutputSquares;  // per channel, this window
   std::vector<TLevelPoint> FPoints;
 };
-
-// Writes the points as CSV (time_s,input_dB,output_dB,gain_dB) into a pending file.
-void WriteLevelCsv(const std::vector<TLevelPoint>& Points, const TPendingFile& File);

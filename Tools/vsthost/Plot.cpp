@@ -128,7 +128,8 @@ TPanel GainPanel(const std::vector<TLevelPoint>& Points) {
 
 }  // namespace
 
-void WritePlot(const std::vector<TLevelPoint>& Points, const TPendingFile& File) {
+void WritePlot(const TRenderTrace& Trace, const TPendingFile& File) {
+  const std::vector<TLevelPoint>& Points = Trace.Levels;
   TCanvas canvas;
   const double duration = Points.empty() ? 1.0 : std::max(Points.back().Time_s, 1e-3);
   const TPanel levels{kTop, -60.0, 0.0, 10.0};

@@ -2,9 +2,7 @@
 // gain (reduction) over time below.
 #pragma once
 
-#include <vector>
-
-#include "LevelTrace.h"
 #include "PendingFile.h"
+#include "RenderTrace.h"
 
-void WritePlot(const std::vector<TLevelPoint>& Points, const TPendingFile& File);
+void WritePlot(const TRenderTrace& Trace, const TPendingFile& File);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,15 +12,16 @@ constexpr int kBarWidth = 40;
 
 }  // namespace
 
-TProgress::TProgress(std::int64_t Total) : FEnabled(isatty(STDERR_FILENO) == 1 && Total > 0), FTotal(Total) {}
+TProgress::TProgress() : FEnabled(isatty(STDERR_FILENO) == 1) {}
 
 TProgress::~TProgress() {
   if (FEnabled && FShownPercent >= 0) std::fputc('\n', stderr);
 }
 
-void TProgress::Update(std::int64_t Done) {
-  if (!FEnabled) return;
-  const int percent = static_cast<int>(100 * Done / FTotal);
+void TProgress::Done(std::int64_t Frames) {
+  FDone += Frames;
+  if (!FEnabled || FTotal <= 0) return;
+  const int percent = static_cast<int>(100 * std::min(FDone, FTotal) / FTotal);
   if (percent == FShownPercent) return;
   FShownPercent = percent;
   const int filled = percent * kBarWidth / 100;

@@ -1,4 +1,5 @@
-// Renders an audio file through a plug-in into another file.
+// Renders an audio file through a plug-in into another file, measuring the
+// loudness of both.
 //
 // Channels: a plug-in's main channels are min(inputs, outputs), at most two;
 // further inputs (sidechains) receive silence. A mono file feeds every main
@@ -7,18 +8,30 @@
 // it is not shifted by the plug-in's latency.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Loudness.h"
 #include "ParameterSetter.h"
 #include "Plugin.h"
 
-struct TRenderOptions {
-  std::string PluginPath, InputPath, OutputPath;
+// How every file is rendered.
+struct TRenderSettings {
+  std::string PluginPath;
   std::vector<TParameterAssignment> Settings;
   int BlockSize = 512;
   TPrecision Precision = TPrecision::Single;
+};
+
+// One file's input and outputs.
+struct TRenderFiles {
+  std::string InputPath, OutputPath;
   std::string PlotPath, CsvPath;  // empty: not written
+};
+
+struct TRenderOptions : TRenderSettings, TRenderFiles {
+  bool Json = false;  // the summary as JSON
 };
 
 struct TRenderSummary {
@@ -27,6 +40,7 @@ struct TRenderSummary {
   int SampleRate = 0, Channels = 0;
   double LoudestInput_dB = 0, LoudestOutput_dB = 0;
   double LowestGain_dB = 0, HighestGain_dB = 0;  // over the windows with input
+  TLoudness Input, Output;
 };
 
 // Writes the output (and the plot and CSV when asked) only when all of it

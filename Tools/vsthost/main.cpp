@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "InfoFormat.h"
+#include "RenderReport.h"
 
 namespace {
 
@@ -18,11 +19,13 @@ struct TRunner {
   }
 
   void operator()(const TRenderOptions& Options) const {
-    const TRenderSummary s = Render(Options);
-    std::printf("%s: %lld frames, %d Hz, %d channel(s) -> %s\n", s.EffectName.c_str(),
-                static_cast<long long>(s.Frames), s.SampleRate, s.Channels, Options.OutputPath.c_str());
-    std::printf("loudest 10 ms: input %.1f dBFS, output %.1f dBFS; gain from %.1f to %.1f dB where there is input\n",
-                s.LoudestInput_dB, s.LoudestOutput_dB, s.LowestGain_dB, s.HighestGain_dB);
+    const TRenderSummary summary = Render(Options);
+    if (Options.Json) {
+      PrintRenderJson(summary, Options, std::cout);
+      std::cout << "\n";
+    } else {
+      PrintRenderSummary(summary, Options, std::cout);
+    }
   }
 
   void operator()(const TBenchOptions& Options) const {

@@ -1,0 +1,65 @@
+#include "RenderReport.h"
+
+#include <cstdio>
+
+#include "InfoFormat.h"
+
+namespace {
+
+std::string Fixed(double Value, int Decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", Decimals, Value);
+  return text;
+}
+
+std::string JsonFigure(const std::optional<double>& Value) { return FigureText(Value, 2, "null"); }
+
+// One row of the loudness table: a name, the input's and the output's figure, the unit.
+void PrintLoudnessRow(std::ostream& Out, const char* Name, const std::optional<double>& Input,
+                      const std::optional<double>& Output, const char* Unit) {
+  char row[128];
+  std::snprintf(row, sizeof row, "  %-20s %8s %8s  %s\n", Name, FigureText(Input, 1).c_str(),
+                FigureText(Output, 1).c_str(), Unit);
+  Out << row;
+}
+
+void PrintLoudnessJson(std::ostream& Out, const TLoudness& Loudness) {
+  Out << "{\"integratedLufs\": " << JsonFigure(Loudness.Integrated_LUFS)
+      << ", \"rangeLu\": " << JsonFigure(Loudness.Range_LU)
+      << ", \"truePeakDbtp\": " << JsonFigure(Loudness.TruePeak_dBTP) << "}";
+}
+
+}  // namespace
+
+std::string FigureText(const std::optional<double>& Value, int Decimals, const std::string& Missing) {
+  return Value ? Fixed(*Value, Decimals) : Missing;
+}
+
+void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
+  Out << Summary.EffectName << ": " << Summary.Frames << " frames, " << Summary.SampleRate << " Hz, "
+      << Summary.Channels << " channel(s) -> " << Files.OutputPath << "\n"
+      << "loudest 10 ms: input " << Fixed(Summary.LoudestInput_dB, 1) << " dBFS, output "
+      << Fixed(Summary.LoudestOutput_dB, 1) << " dBFS; gain from " << Fixed(Summary.LowestGain_dB, 1) << " to "
+      << Fixed(Summary.HighestGain_dB, 1) << " dB where there is input\n";
+  char header[128];
+  std::snprintf(header, sizeof header, "  %-20s %8s %8s\n", "loudness", "input", "output");
+  Out << header;
+  PrintLoudnessRow(Out, "integrated", Summary.Input.Integrated_LUFS, Summary.Output.Integrated_LUFS, "LUFS");
+  PrintLoudnessRow(Out, "range", Summary.Input.Range_LU, Summary.Output.Range_LU, "LU");
+  PrintLoudnessRow(Out, "true peak", Summary.Input.TruePeak_dBTP, Summary.Output.TruePeak_dBTP, "dBTP");
+}
+
+void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
+  Out << "{\"effectName\": " << JsonQuote(Summary.EffectName) << ", \"input\": " << JsonQuote(Files.InputPath)
+      << ", \"output\": " << JsonQuote(Files.OutputPath) << ", \"frames\": " << Summary.Frames
+      << ", \"sampleRate\": " << Summary.SampleRate << ", \"channels\": " << Summary.Channels
+      << ",\n \"loudest10msDbfs\": {\"input\": " << Fixed(Summary.LoudestInput_dB, 2)
+      << ", \"output\": " << Fixed(Summary.LoudestOutput_dB, 2) << "}"
+      << ", \"gainDb\": {\"lowest\": " << Fixed(Summary.LowestGain_dB, 2)
+      << ", \"highest\": " << Fixed(Summary.HighestGain_dB, 2) << "}"
+      << ",\n \"loudness\": {\"input\": ";
+  PrintLoudnessJson(Out, Summary.Input);
+  Out << ",\n              \"output\": ";
+  PrintLoudnessJson(Out, Summary.Output);
+  Out << "}}";
+}

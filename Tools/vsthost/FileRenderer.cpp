@@ -1,6 +1,7 @@
 #include "FileRenderer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "HostError.h"
@@ -71,6 +72,10 @@ void Summarise(const std::vector<TLevelPoint>& Points, TRenderSummary& Summary) 
   }
 }
 
+std::string PlotTitle(const std::string& InputPath, const std::string& EffectName) {
+  return std::filesystem::path(InputPath).filename().string() + " through " + EffectName;
+}
+
 }  // namespace
 
 struct TFileRenderer::TPass {
@@ -124,12 +129,6 @@ TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress&
 
   const TRenderTrace trace{std::move(pass.Levels), inputMeter.Result(), pass.Output, inputMeter.ShortTerm(),
                            std::move(pass.OutputShortTerm)};
-  if (plot) WritePlot(trace, *plot);
-  if (csv) WriteTraceCsv(trace, *csv);
-  writer.Commit();
-  if (plot) plot->Commit();
-  if (csv) csv->Commit();
-
   TRenderSummary summary;
   summary.EffectName = FPlugin.Text(effGetEffectName);
   summary.Frames = pass.Frames;
@@ -138,5 +137,11 @@ TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress&
   summary.Input = trace.Input;
   summary.Output = trace.Output;
   Summarise(trace.Levels, summary);
+
+  if (plot) WritePlot(trace, PlotTitle(Files.InputPath, summary.EffectName), *plot);
+  if (csv) WriteTraceCsv(trace, *csv);
+  writer.Commit();
+  if (plot) plot->Commit();
+  if (csv) csv->Commit();
   return summary;
 }

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "Figures.h"
 #include "GUI/Canvas.h"
 #include "GUI/Font.h"
 #include "GUI/Png.h"
 #include "HostError.h"
-#include "RenderReport.h"
 
 namespace {
 

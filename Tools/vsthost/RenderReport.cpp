@@ -2,15 +2,10 @@
 
 #include <cstdio>
 
+#include "Figures.h"
 #include "InfoFormat.h"
 
 namespace {
-
-std::string Fixed(double Value, int Decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", Decimals, Value);
-  return text;
-}
 
 std::string JsonFigure(const std::optional<double>& Value) { return FigureText(Value, 2, "null"); }
 
@@ -30,10 +25,6 @@ void PrintLoudnessJson(std::ostream& Out, const TLoudness& Loudness) {
 }
 
 }  // namespace
-
-std::string FigureText(const std::optional<double>& Value, int Decimals, const std::string& Missing) {
-  return Value ? Fixed(*Value, Decimals) : Missing;
-}
 
 void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
   Out << Summary.EffectName << ": " << Summary.Frames << " frames, " << Summary.SampleRate << " Hz, "

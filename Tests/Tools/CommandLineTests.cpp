@@ -83,6 +83,37 @@ TEST(CommandLine, PrintsTheLoudnessOfARender) {
   EXPECT_NE(json.Out.find("\"output\": {\"integratedLufs\": -20.0"), std::string::npos) << json.Out;
 }
 
+TEST(CommandLine, TellsWhyATargetLoudnessCannotBeReached) {
+  REQUIRE_PEER(kZamCompX2);
+  TScratch scratch;
+  WriteTestTone(scratch.Path("tone.wav"), 2, 44100, 2.0);
+  WriteSound(scratch.Path("silence.wav"), Sine(44100, 2, 2.0, 0.0));
+  const std::string ombrel = std::string(OMBREL_PLUGIN) + " ", tone = scratch.Path("tone.wav") + " ";
+  const std::string out = scratch.Path("out.wav");
+  const struct {
+    std::string Arguments, Message;
+    int Status;
+  } cases[] = {
+      {"render " + kZamCompX2 + " " + tone + out + " --target-lufs -16",
+       "sets the plug-in's \"Output\" parameter in dB; " + kZamCompX2 + " has no such parameter", 1},
+      {"render " + ombrel + tone + out + " --target-lufs -60", "tone.wav: -60.0 LUFS needs Output at -", 1},
+      {"render " + ombrel + scratch.Path("silence.wav") + " " + out + " --target-lufs -16",
+       "silence.wav: the output has no loudness to bring to -16.0 LUFS", 1},
+      {"render " + ombrel + tone + out + " --target-lufs -10 --true-peak-max -6",
+       "tone.wav: the output's true peak would be ", 1},
+      {"render " + ombrel + tone + out + " --true-peak-max -20",
+       "dBTP, above --true-peak-max -20.0 dBTP; nothing written", 1},
+      {"render " + ombrel + tone + out + " --target-lufs 3", "--target-lufs expects a number from -70 to 0", 2},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunHost(scratch, c.Arguments);
+    EXPECT_EQ(run.Status, c.Status) << c.Arguments;
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_EQ(scratch.Names().size(), 2u) << c.Arguments << " left a file behind";
+  }
+}
+
 TEST(CommandLine, PrintsInfoAsJson) {
   REQUIRE_PEER(kZamCompX2);
   TScratch scratch;

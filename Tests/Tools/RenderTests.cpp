@@ -9,6 +9,7 @@
 
 #include "HostError.h"
 #include "LevelTrace.h"
+#include "Loudness.h"
 #include "Render.h"
 #include "TestFiles.h"
 
@@ -150,6 +151,51 @@ TEST(Render, ReadsSilenceAsNoLoudness) {
     EXPECT_FALSE(loudness.Integrated_LUFS);
     EXPECT_FALSE(loudness.Range_LU);
     EXPECT_FALSE(loudness.TruePeak_dBTP);
+  }
+}
+
+// The loudness of a written file, measured afresh.
+std::optional<double> IntegratedLoudness(const std::string& Path) {
+  const TSound sound = ReadSound(Path);
+  TLoudnessMeter meter(sound.SampleRate, sound.Channels);
+  meter.Add(sound.Samples.data(), static_cast<std::int64_t>(sound.Samples.size() / sound.Channels));
+  return meter.Result().Integrated_LUFS;
+}
+
+// The target moves only "Output": with a dry mix the Output reaches part of
+// the signal, and more renders find it.
+TEST(Render, LevelsOntoATargetLoudness) {
+  const struct {
+    std::vector<TParameterAssignment> Settings;
+    double Target_LUFS;
+  } cases[] = {
+      {{{"Ratio", "8"}}, -16.0},
+      {{{"Input", "24"}, {"Ratio", "100"}, {"Output", "-6"}}, -23.0},
+      {{{"Ratio", "20"}, {"Mix", "40"}}, -8.0},
+  };
+  TScratch scratch;
+  WriteTestTone(scratch.Path("in.wav"), 2, kRate, 4.0);
+  for (const auto& c : cases) {
+    TRenderOptions options = Options(OMBREL_PLUGIN, scratch.Path("in.wav"), scratch.Path("out.wav"), c.Settings);
+    options.TargetLoudness_LUFS = c.Target_LUFS;
+    options.TruePeakMax_dBTP = 0.0;
+    const TRenderSummary summary = Render(options);
+    ASSERT_TRUE(summary.Output.Integrated_LUFS);
+    EXPECT_NEAR(*summary.Output.Integrated_LUFS, c.Target_LUFS, 0.1);
+    const std::optional<double> written = IntegratedLoudness(scratch.Path("out.wav"));
+    ASSERT_TRUE(written);
+    EXPECT_NEAR(*written, c.Target_LUFS, 0.1) << "target " << c.Target_LUFS;
+    EXPECT_GE(summary.Renders, 2);
+    ASSERT_TRUE(summary.TargetOutput_dB);
+
+    // The Output the summary names renders the same file.
+    TRenderOptions plain = Options(OMBREL_PLUGIN, scratch.Path("in.wav"), scratch.Path("plain.wav"), c.Settings);
+    char output[32];
+    std::snprintf(output, sizeof output, "%.2f", *summary.TargetOutput_dB);
+    plain.Settings.push_back({"Output", output});
+    Render(plain);
+    EXPECT_EQ(ReadSound(scratch.Path("plain.wav")).Samples, ReadSound(scratch.Path("out.wav")).Samples)
+        << "target " << c.Target_LUFS;
   }
 }
 

@@ -32,7 +32,7 @@ std::string LibraryError(SNDFILE* File) { return sf_strerror(File); }
 
 }  // namespace
 
-TAudioReader::TAudioReader(const std::string& Path) {
+TAudioReader::TAudioReader(const std::string& Path) : FPath(Path) {
   SF_INFO info{};
   FFile = sf_open(Path.c_str(), SFM_READ, &info);
   if (!FFile) throw EHostError("cannot read audio file " + Path + ": " + LibraryError(nullptr));
@@ -42,6 +42,10 @@ TAudioReader::TAudioReader(const std::string& Path) {
 TAudioReader::~TAudioReader() { sf_close(FFile); }
 
 std::int64_t TAudioReader::Read(double* Buffer, std::int64_t Frames) { return sf_readf_double(FFile, Buffer, Frames); }
+
+void TAudioReader::Rewind() {
+  if (sf_seek(FFile, 0, SEEK_SET) != 0) throw EHostError("cannot read " + FPath + " again: " + LibraryError(FFile));
+}
 
 int OutputFormatFor(const std::string& Path) {
   const std::string extension = LowerExtension(Path);

@@ -30,8 +30,11 @@ class TAudioReader {
   const TAudioFormat& Format() const { return FFormat; }
   // Reads up to Frames frames into Buffer; returns how many it read.
   std::int64_t Read(double* Buffer, std::int64_t Frames);
+  // Back to the first frame, for another pass; throws EHostError when the file cannot seek.
+  void Rewind();
 
  private:
+  std::string FPath;
   SNDFILE* FFile = nullptr;
   TAudioFormat FFormat;
 };

@@ -105,7 +105,11 @@ TRenderOptions ParseRender(int Argc, const char* const* Argv, const std::string&
        {"--precision", {true, [&](const std::string& v) { options.Precision = PrecisionNamed(v); }}},
        {"--plot", {true, [&](const std::string& v) { options.PlotPath = v; }}},
        {"--csv", {true, [&](const std::string& v) { options.CsvPath = v; }}},
-       {"--json", {false, [&](auto&) { options.Json = true; }}}});
+       {"--json", {false, [&](auto&) { options.Json = true; }}},
+       {"--target-lufs",
+        {true, [&](const std::string& v) { options.TargetLoudness_LUFS = Number("--target-lufs", v, -70, 0); }}},
+       {"--true-peak-max",
+        {true, [&](const std::string& v) { options.TruePeakMax_dBTP = Number("--true-peak-max", v, -70, 20); }}}});
   options.PluginPath = TakePlugin(positional, 2, DefaultPlugin, "render");
   options.InputPath = positional[0];
   options.OutputPath = positional[1];

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "Figures.h"
+#include "HostCallback.h"
 #include "HostError.h"
 #include "LevelTrace.h"
 #include "Plot.h"
@@ -13,17 +15,6 @@
 namespace {
 
 constexpr int kMaxFileChannels = 2;
-
-// The plug-in channels that carry the file's audio.
-int MainChannels(const TPlugin& Plugin, int FileChannels) {
-  const TVSTEffect& effect = Plugin.Effect();
-  const int main = Plugin.MainChannels();
-  if (main < FileChannels)
-    throw EHostError(Plugin.Path() + " has " + std::to_string(effect.numInputs) + " inputs and " +
-                     std::to_string(effect.numOutputs) + " outputs; it cannot process " +
-                     std::to_string(FileChannels) + " channels");
-  return main;
-}
 
 void CheckFileChannels(const TAudioFormat& Format, const std::string& Path) {
   if (Format.Channels < 1 || Format.Channels > kMaxFileChannels)
@@ -46,8 +37,7 @@ void ProcessBlock(TBlockProcessor& Processor, int MainChannels, int Channels, in
     for (int c = 0; c < Channels; ++c) Out[f * Channels + c] = Processor.Output(c, f);
 }
 
-// Resumed for the length of a pass; suspended again also when the pass fails,
-// so the next file finds the plug-in as the first did.
+// Resumed for the length of a pass.
 class TResumed {
  public:
   explicit TResumed(TPlugin& Plugin) : FPlugin(Plugin) { FPlugin.Resume(); }
@@ -76,6 +66,16 @@ std::string PlotTitle(const std::string& InputPath, const std::string& EffectNam
   return std::filesystem::path(InputPath).filename().string() + " through " + EffectName;
 }
 
+// Sets the Output a target loudness chose.
+void SetOutput(const TPlugin& Plugin, double Output_dB, double Target_LUFS, const std::string& File) {
+  const std::string value = Fixed(Output_dB, 2);
+  try {
+    ApplyAssignment(Plugin, {"Output", value});
+  } catch (const EHostError& e) {
+    throw EHostError(File + ": " + Fixed(Target_LUFS, 1) + " LUFS needs Output at " + value + " dB, but " + e.what());
+  }
+}
+
 }  // namespace
 
 struct TFileRenderer::TPass {
@@ -83,23 +83,37 @@ struct TFileRenderer::TPass {
   std::vector<TLevelPoint> Levels;
   TLoudness Output;
   std::vector<std::optional<double>> OutputShortTerm;
+  int Renders = 1;
+  std::optional<double> TargetOutput_dB;
 };
 
 TFileRenderer::TFileRenderer(const TRenderSettings& Settings)
-    : FSettings(Settings), FPlugin(Settings.PluginPath), FProcessor(FPlugin, Settings.Precision, Settings.BlockSize),
-      FIn(static_cast<std::size_t>(Settings.BlockSize) * kMaxFileChannels), FOut(FIn.size()) {
-  for (const TParameterAssignment& setting : Settings.Settings) ApplyAssignment(FPlugin, setting);
+    : FSettings(Settings), FIn(static_cast<std::size_t>(Settings.BlockSize) * kMaxFileChannels), FOut(FIn.size()) {
+  TRenderInstance probe(Settings, HostStream().SampleRate);
+  const TPlugin& plugin = probe.Plugin();
+  if (Settings.TargetLoudness_LUFS) OutputParameter(plugin);
+  FEffectName = plugin.Text(effGetEffectName);
+  FInputs = plugin.Effect().numInputs;
+  FOutputs = plugin.Effect().numOutputs;
+  FMainChannels = plugin.MainChannels();
 }
 
-TFileRenderer::TPass TFileRenderer::RenderPass(TAudioReader& Reader, TAudioWriter& Writer, int MainChannels,
+void TFileRenderer::CheckChannels(const TAudioFormat& Format) const {
+  if (FMainChannels < Format.Channels)
+    throw EHostError(FSettings.PluginPath + " has " + std::to_string(FInputs) + " inputs and " +
+                     std::to_string(FOutputs) + " outputs; it cannot process " + std::to_string(Format.Channels) +
+                     " channels");
+}
+
+TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudioReader& Reader, TAudioWriter& Writer,
                                                TLoudnessMeter* InputMeter, TRenderProgress& Progress) {
   const TAudioFormat& format = Reader.Format();
   TLevelTrace trace(format.SampleRate, format.Channels);
   TLoudnessMeter outputMeter(format.SampleRate, format.Channels);
   TPass pass;
-  const TResumed resumed(FPlugin);
+  const TResumed resumed(Instance.Plugin());
   while (const std::int64_t frames = Reader.Read(FIn.data(), FSettings.BlockSize)) {
-    ProcessBlock(FProcessor, MainChannels, format.Channels, static_cast<int>(frames), FIn, FOut);
+    ProcessBlock(Instance.Processor(), FMainChannels, format.Channels, static_cast<int>(frames), FIn, FOut);
     Writer.Write(FOut.data(), frames);
     if (InputMeter) InputMeter->Add(FIn.data(), frames);
     outputMeter.Add(FOut.data(), frames);
@@ -113,34 +127,72 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TAudioReader& Reader, TAudioWrite
   return pass;
 }
 
+TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files,
+                                                     TLoudnessMeter& InputMeter, std::optional<TAudioWriter>& Writer,
+                                                     TRenderProgress& Progress) {
+  const TAudioFormat& format = Reader.Format();
+  std::optional<TLoudnessTarget> target;
+  if (FSettings.TargetLoudness_LUFS) target.emplace(*FSettings.TargetLoudness_LUFS);
+  Progress.Expect(format.Frames * (target ? 2 : 1));
+  for (int render = 1;; ++render) {
+    if (render > 1) Reader.Rewind();
+    if (render > 2) Progress.Expect(format.Frames);
+    TRenderInstance instance(FSettings, format.SampleRate);
+    if (render > 1) SetOutput(instance.Plugin(), target->NextOutput_dB(), target->Target_LUFS(), Files.InputPath);
+    Writer.emplace(Files.OutputPath, format.SampleRate, format.Channels);  // the last render's file goes
+    TPass pass = RenderPass(instance, Reader, *Writer, render == 1 ? &InputMeter : nullptr, Progress);
+    if (!target) return pass;
+    pass.TargetOutput_dB = DisplayedNumber(instance.Plugin(), OutputParameter(instance.Plugin()));
+    pass.Renders = render;
+    if (target->Reached(*pass.TargetOutput_dB, pass.Output.Integrated_LUFS, Files.InputPath)) return pass;
+  }
+}
+
+void TFileRenderer::CheckTruePeak(const TPass& Pass, const std::string& File) const {
+  const std::optional<double>& limit = FSettings.TruePeakMax_dBTP;
+  const std::optional<double>& peak = Pass.Output.TruePeak_dBTP;
+  if (!limit || !peak || *peak <= *limit) return;
+  std::string message = File + ": the output's true peak would be " + Fixed(*peak, 2) +
+                        " dBTP, above --true-peak-max " + Fixed(*limit, 1) + " dBTP";
+  if (Pass.TargetOutput_dB)
+    message += " at the Output (" + Fixed(*Pass.TargetOutput_dB, 2) + " dB) that brings it to " +
+               Fixed(*FSettings.TargetLoudness_LUFS, 1) + " LUFS";
+  throw EHostError(message + "; nothing written");
+}
+
+TRenderSummary TFileRenderer::Summary(const TAudioFormat& Format, const TPass& Pass, const TRenderTrace& Trace) const {
+  TRenderSummary summary;
+  summary.EffectName = FEffectName;
+  summary.Frames = Pass.Frames;
+  summary.SampleRate = Format.SampleRate;
+  summary.Channels = Format.Channels;
+  summary.Input = Trace.Input;
+  summary.Output = Trace.Output;
+  summary.Renders = Pass.Renders;
+  summary.TargetOutput_dB = Pass.TargetOutput_dB;
+  Summarise(Trace.Levels, summary);
+  return summary;
+}
+
 TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress& Progress) {
   OutputFormatFor(Files.OutputPath);  // refuse an unknown extension before any work
   TAudioReader reader(Files.InputPath);
   const TAudioFormat format = reader.Format();
   CheckFileChannels(format, Files.InputPath);
-  const int main = MainChannels(FPlugin, format.Channels);
-  FPlugin.SetStream(format.SampleRate, FSettings.BlockSize);
-  Progress.Expect(format.Frames);
+  CheckChannels(format);
 
-  TAudioWriter writer(Files.OutputPath, format.SampleRate, format.Channels);
   std::optional<TPendingFile> plot = PendingIfAsked(Files.PlotPath), csv = PendingIfAsked(Files.CsvPath);
+  std::optional<TAudioWriter> writer;
   TLoudnessMeter inputMeter(format.SampleRate, format.Channels);
-  TPass pass = RenderPass(reader, writer, main, &inputMeter, Progress);
+  TPass pass = RenderOntoTarget(reader, Files, inputMeter, writer, Progress);
+  CheckTruePeak(pass, Files.InputPath);
 
   const TRenderTrace trace{std::move(pass.Levels), inputMeter.Result(), pass.Output, inputMeter.ShortTerm(),
                            std::move(pass.OutputShortTerm)};
-  TRenderSummary summary;
-  summary.EffectName = FPlugin.Text(effGetEffectName);
-  summary.Frames = pass.Frames;
-  summary.SampleRate = format.SampleRate;
-  summary.Channels = format.Channels;
-  summary.Input = trace.Input;
-  summary.Output = trace.Output;
-  Summarise(trace.Levels, summary);
-
+  const TRenderSummary summary = Summary(format, pass, trace);
   if (plot) WritePlot(trace, PlotTitle(Files.InputPath, summary.EffectName), *plot);
   if (csv) WriteTraceCsv(trace, *csv);
-  writer.Commit();
+  writer->Commit();
   if (plot) plot->Commit();
   if (csv) csv->Commit();
   return summary;

@@ -1,16 +1,18 @@
-// One plug-in instance that renders files one after another, each as if it
-// were the instance's first: the settings are applied once, the plug-in is
-// suspended between files and resumed (which resets it) for each.
+// Renders files one after another, each through a fresh plug-in instance
+// (TRenderInstance), so that every file comes out as if rendered alone.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "AudioFile.h"
-#include "BlockProcessor.h"
 #include "Loudness.h"
-#include "Plugin.h"
+#include "LoudnessTarget.h"
 #include "Render.h"
+#include "RenderInstance.h"
+#include "RenderTrace.h"
 
 // Told how many frames a file's renders will take before they start (and
 // again before any render beyond those), then the frames of each block done.
@@ -23,7 +25,8 @@ class TRenderProgress {
 
 class TFileRenderer {
  public:
-  // Loads the plug-in and applies the settings; throws EHostError.
+  // Opens the plug-in once with the settings, so that a plug-in that does not
+  // load or a setting that does not apply fails before any file; throws EHostError.
   explicit TFileRenderer(const TRenderSettings& Settings);
 
   // Renders one file; throws EHostError, leaving none of its outputs behind.
@@ -31,12 +34,21 @@ class TFileRenderer {
 
  private:
   struct TPass;
-  // The file once through the plug-in into Writer; InputMeter, when given, measures the input.
-  TPass RenderPass(TAudioReader& Reader, TAudioWriter& Writer, int MainChannels, TLoudnessMeter* InputMeter,
+  // The file once through a fresh instance into Writer; InputMeter, when given, measures the input.
+  TPass RenderPass(TRenderInstance& Instance, TAudioReader& Reader, TAudioWriter& Writer, TLoudnessMeter* InputMeter,
                    TRenderProgress& Progress);
+  // Renders until the output is on the target loudness, or once without a
+  // target; Writer holds the last render's pending file.
+  TPass RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files, TLoudnessMeter& InputMeter,
+                         std::optional<TAudioWriter>& Writer, TRenderProgress& Progress);
+  // Throws EHostError when the plug-in's main channels cannot carry the file's.
+  void CheckChannels(const TAudioFormat& Format) const;
+  // Throws EHostError when the output's true peak exceeds the limit the settings give.
+  void CheckTruePeak(const TPass& Pass, const std::string& File) const;
+  TRenderSummary Summary(const TAudioFormat& Format, const TPass& Pass, const TRenderTrace& Trace) const;
 
   TRenderSettings FSettings;
-  TPlugin FPlugin;
-  TBlockProcessor FProcessor;
+  std::string FEffectName;
+  int FInputs = 0, FOutputs = 0, FMainChannels = 0;
   std::vector<double> FIn, FOut;  // one block, interleaved
 };

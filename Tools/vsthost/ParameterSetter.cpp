@@ -185,6 +185,10 @@ void ApplyAssignment(const TPlugin& Plugin, const TParameterAssignment& Assignme
     SetDisplayed(Plugin, index, Assignment);
 }
 
+std::optional<double> DisplayedNumber(const TPlugin& Plugin, int Index) {
+  return ParseNumber(WithoutLabel(Plugin.ParameterDisplay(Index), Plugin.ParameterLabel(Index)));
+}
+
 bool DisplayMatches(const std::string& Display, const std::string& Label, const std::string& Wanted) {
   const std::string display = WithoutLabel(Display, Label), wanted = WithoutLabel(Wanted, Label);
   if (Lower(display) == Lower(wanted)) return true;

@@ -9,6 +9,7 @@
 // scan points is found by bisection.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "Plugin.h"
@@ -27,6 +28,10 @@ int FindParameter(const TPlugin& Plugin, const std::string& Name);
 
 // Throws EHostError when the parameter cannot take the value.
 void ApplyAssignment(const TPlugin& Plugin, const TParameterAssignment& Assignment);
+
+// The number the parameter's display shows (its label and a ratio's "1:"
+// removed); none for a word.
+std::optional<double> DisplayedNumber(const TPlugin& Plugin, int Index);
 
 // Whether a display text (with its label) shows the wanted text: the same
 // words, or the same number within the display's rounding.

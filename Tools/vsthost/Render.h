@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct TRenderSettings {
   std::vector<TParameterAssignment> Settings;
   int BlockSize = 512;
   TPrecision Precision = TPrecision::Single;
+  // Renders again with the plug-in's "Output" moved until the output's
+  // integrated loudness is on the target (TLoudnessTarget).
+  std::optional<double> TargetLoudness_LUFS;
+  // Fails, writing nothing, when the output's true peak would exceed it.
+  std::optional<double> TruePeakMax_dBTP;
 };
 
 // One file's input and outputs.
@@ -41,6 +47,8 @@ struct TRenderSummary {
   double LoudestInput_dB = 0, LoudestOutput_dB = 0;
   double LowestGain_dB = 0, HighestGain_dB = 0;  // over the windows with input
   TLoudness Input, Output;
+  int Renders = 1;
+  std::optional<double> TargetOutput_dB;  // the "Output" a target loudness chose
 };
 
 // Writes the output (and the plot and CSV when asked) only when all of it

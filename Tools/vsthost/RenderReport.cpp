@@ -38,6 +38,9 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
   PrintLoudnessRow(Out, "integrated", Summary.Input.Integrated_LUFS, Summary.Output.Integrated_LUFS, "LUFS");
   PrintLoudnessRow(Out, "range", Summary.Input.Range_LU, Summary.Output.Range_LU, "LU");
   PrintLoudnessRow(Out, "true peak", Summary.Input.TruePeak_dBTP, Summary.Output.TruePeak_dBTP, "dBTP");
+  if (Summary.TargetOutput_dB)
+    Out << "target loudness: Output set to " << Fixed(*Summary.TargetOutput_dB, 2) << " dB, found in "
+        << Summary.Renders << " renders\n";
 }
 
 void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
@@ -52,5 +55,10 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
   PrintLoudnessJson(Out, Summary.Input);
   Out << ",\n              \"output\": ";
   PrintLoudnessJson(Out, Summary.Output);
-  Out << "}}";
+  Out << "},\n \"target\": ";
+  if (Summary.TargetOutput_dB)
+    Out << "{\"outputDb\": " << Fixed(*Summary.TargetOutput_dB, 2) << ", \"renders\": " << Summary.Renders << "}";
+  else
+    Out << "null";
+  Out << "}";
 }

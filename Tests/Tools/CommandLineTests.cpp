@@ -1,40 +1,13 @@
 // The executable as a user runs it: exit status, output and one-line errors.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <fstream>
-#include <sstream>
 
 #include "../XvfbServer.h"
+#include "RunHost.h"
 #include "TestFiles.h"
 
 namespace {
-
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string Slurp(const std::string& Path) {
-  std::ifstream file(Path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// Runs vsthost with the arguments (already quoted for the shell); standard
-// output and standard error go to files in the scratch directory.
-TRun RunHost(const TScratch& Scratch, const std::string& Arguments, const std::string& Environment = "") {
-  const std::string out = Scratch.Path(".stdout"), err = Scratch.Path(".stderr");
-  const std::string command =
-      Environment + " " + VSTHOST_EXE + " " + Arguments + " >" + out + " 2>" + err + " </dev/null";
-  const int status = std::system(command.c_str());
-  TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return run;
-}
 
 TEST(CommandLine, AnswersBadInputWithOneLineAndNoOutput) {
   REQUIRE_PEER(kZamCompX2);

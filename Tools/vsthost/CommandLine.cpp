@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 const char kUsage[] =
     "usage: vsthost info   [PLUGIN] [--json]\n"
     "       vsthost render [PLUGIN] IN OUT [--set Name=Value]... [--block N] [--precision 32|64]\n"
-    "                      [--plot FILE.png] [--csv FILE.csv]\n"
+    "                      [--plot FILE.png] [--csv FILE.csv] [--json]\n"
+    "                      [--target-lufs LUFS [--true-peak-max DBTP]]\n"
+    "       vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the options above but --plot, --csv]\n"
     "       vsthost bench  [PLUGIN] [--rate HZ] [--block N] [--precision 32|64]\n"
     "                      [--signal noise|sine|silence-after-loud] [--seconds N]\n"
     "       vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence]\n"
@@ -17,6 +20,10 @@ const char kUsage[] =
     "PLUGIN defaults to the built Ombrel Leveling Amplifier. --set Name=Value sets a parameter\n"
     "to the value its display shows (Ratio=4, Attack=0.5); Name=@0.25 sets the normalised value.\n"
     "IN and OUT are WAV, FLAC or AIFF, mono or stereo; OUT's format follows its extension.\n"
+    "render measures the loudness of IN and OUT (EBU R128: integrated LUFS, range LU, true peak dBTP).\n"
+    "--target-lufs renders again with the plug-in's \"Output\" set so that OUT lands on that loudness;\n"
+    "--true-peak-max fails, writing nothing, when OUT's true peak would exceed it.\n"
+    "--out-dir renders every IN into DIR under its own name on N threads (default: one per core).\n"
     "edit shows the editor fed with a level-sweeping tone (or silence) until the window is closed,\n"
     "for N seconds, or until the screenshot is taken MS milliseconds after opening (default 1000).\n";
 
@@ -96,8 +103,24 @@ TInfoCommand ParseInfo(int Argc, const char* const* Argv, const std::string& Def
   return command;
 }
 
-TRenderOptions ParseRender(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
+// With --out-dir the positionals are [PLUGIN] IN...: the plug-in is the first when it names a .so file.
+TBatchOptions BatchFrom(const TRenderOptions& Render, const std::string& OutDirectory, int Jobs,
+                        const std::vector<std::string>& Positional, const std::string& DefaultPlugin) {
+  if (!Render.PlotPath.empty() || !Render.CsvPath.empty())
+    throw EUsageError("--plot and --csv name one file; they cannot be used with --out-dir");
+  TBatchOptions batch{Render, {}, OutDirectory, Jobs, Render.Json};
+  const std::string first = Positional.empty() ? "" : Positional.front();
+  const bool plugin = first.size() > 3 && first.compare(first.size() - 3, 3, ".so") == 0;
+  batch.Settings.PluginPath = plugin ? first : DefaultPlugin;
+  batch.InputPaths.assign(Positional.begin() + (plugin ? 1 : 0), Positional.end());
+  if (batch.InputPaths.empty()) throw EUsageError("no input files for render --out-dir; see vsthost --help");
+  return batch;
+}
+
+TCommand ParseRender(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
   TRenderOptions options;
+  std::string outDirectory;
+  std::optional<int> jobs;
   std::vector<std::string> positional = Walk(
       Argc, Argv,
       {{"--set", {true, [&](const std::string& v) { options.Settings.push_back(ParseAssignment(v)); }}},
@@ -109,7 +132,11 @@ TRenderOptions ParseRender(int Argc, const char* const* Argv, const std::string&
        {"--target-lufs",
         {true, [&](const std::string& v) { options.TargetLoudness_LUFS = Number("--target-lufs", v, -70, 0); }}},
        {"--true-peak-max",
-        {true, [&](const std::string& v) { options.TruePeakMax_dBTP = Number("--true-peak-max", v, -70, 20); }}}});
+        {true, [&](const std::string& v) { options.TruePeakMax_dBTP = Number("--true-peak-max", v, -70, 20); }}},
+       {"--out-dir", {true, [&](const std::string& v) { outDirectory = v; }}},
+       {"--jobs", {true, [&](const std::string& v) { jobs = Integer("--jobs", v, 1, 1024); }}}});
+  if (!outDirectory.empty()) return BatchFrom(options, outDirectory, jobs.value_or(0), positional, DefaultPlugin);
+  if (jobs) throw EUsageError("--jobs needs --out-dir");
   options.PluginPath = TakePlugin(positional, 2, DefaultPlugin, "render");
   options.InputPath = positional[0];
   options.OutputPath = positional[1];

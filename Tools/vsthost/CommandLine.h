@@ -2,7 +2,9 @@
 //
 //   vsthost info   [PLUGIN] [--json]
 //   vsthost render [PLUGIN] IN OUT [--set Name=Value]... [--block N]
-//                  [--precision 32|64] [--plot FILE.png] [--csv FILE.csv]
+//                  [--precision 32|64] [--plot FILE.png] [--csv FILE.csv] [--json]
+//                  [--target-lufs LUFS] [--true-peak-max DBTP]
+//   vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the same but --plot, --csv]
 //   vsthost bench  [PLUGIN] [--rate HZ] [--block N] [--precision 32|64]
 //                  [--signal noise|sine|silence-after-loud] [--seconds N]
 //   vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence]
@@ -13,6 +15,7 @@
 #include <string>
 #include <variant>
 
+#include "Batch.h"
 #include "Bench.h"
 #include "Edit.h"
 #include "HostError.h"
@@ -31,7 +34,7 @@ struct TInfoCommand {
 
 struct THelpCommand {};
 
-using TCommand = std::variant<THelpCommand, TInfoCommand, TRenderOptions, TBenchOptions, TEditOptions>;
+using TCommand = std::variant<THelpCommand, TInfoCommand, TRenderOptions, TBatchOptions, TBenchOptions, TEditOptions>;
 
 // Throws EUsageError for a command line that does not parse.
 TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& DefaultPlugin);

@@ -1,6 +1,8 @@
 #include "RenderReport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "Figures.h"
 #include "InfoFormat.h"
@@ -61,4 +63,43 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
   else
     Out << "null";
   Out << "}";
+}
+
+void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string& Directory, std::ostream& Out) {
+  int width = 4, rendered = 0;
+  for (const TBatchResult& r : Results)
+    width = std::max(width, static_cast<int>(std::filesystem::path(r.Files.InputPath).filename().string().size()));
+  char row[512];
+  std::snprintf(row, sizeof row, "%-*s  %8s %8s  %7s %7s  %8s  %9s\n", width, "file", "LUFS in", "LUFS out", "LRA in",
+                "LRA out", "dBTP out", "Output dB");
+  Out << row;
+  for (const TBatchResult& r : Results) {
+    const std::string name = std::filesystem::path(r.Files.InputPath).filename().string();
+    if (!r.Summary) {
+      Out << name << std::string(width - name.size(), ' ') << "  failed: " << r.Error << "\n";
+      continue;
+    }
+    const TRenderSummary& s = *r.Summary;
+    std::snprintf(row, sizeof row, "%-*s  %8s %8s  %7s %7s  %8s  %9s\n", width, name.c_str(),
+                  FigureText(s.Input.Integrated_LUFS, 1).c_str(), FigureText(s.Output.Integrated_LUFS, 1).c_str(),
+                  FigureText(s.Input.Range_LU, 1).c_str(), FigureText(s.Output.Range_LU, 1).c_str(),
+                  FigureText(s.Output.TruePeak_dBTP, 1).c_str(), FigureText(s.TargetOutput_dB, 2, "").c_str());
+    Out << row;
+    ++rendered;
+  }
+  Out << rendered << " of " << Results.size() << " files rendered into " << Directory << "\n";
+}
+
+void PrintBatchJson(const std::vector<TBatchResult>& Results, std::ostream& Out) {
+  Out << "{\"files\": [";
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    const TBatchResult& r = Results[i];
+    Out << (i ? ",\n " : "\n ");
+    if (r.Summary)
+      PrintRenderJson(*r.Summary, r.Files, Out);
+    else
+      Out << "{\"input\": " << JsonQuote(r.Files.InputPath) << ", \"output\": " << JsonQuote(r.Files.OutputPath)
+          << ", \"error\": " << JsonQuote(r.Error) << "}";
+  }
+  Out << "\n]}";
 }

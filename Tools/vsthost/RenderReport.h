@@ -1,10 +1,18 @@
-// A render's summary for a reader (lines of text) and for a program (JSON).
+// A render's summary, and a batch's table, for a reader (text) and for a program (JSON).
 #pragma once
 
 #include <ostream>
 #include <string>
 
+#include <vector>
+
+#include "Batch.h"
 #include "Render.h"
 
 void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out);
 void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out);
+
+// One row per file with its loudness and range before and after, its true
+// peak after and the Output a target chose; a failed file's row says why.
+void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string& Directory, std::ostream& Out);
+void PrintBatchJson(const std::vector<TBatchResult>& Results, std::ostream& Out);

@@ -1,0 +1,103 @@
+// Rendering many files at once: every readable file levelled, the others
+// reported, the outputs the same as single renders, nothing half-written.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "Render.h"
+#include "RunHost.h"
+#include "TestFiles.h"
+
+namespace {
+
+// Nine readable files of different kinds and one that is not audio.
+std::vector<std::string> WriteInputs(const TScratch& Scratch) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 9; ++i) {
+    const int channels = i % 3 == 0 ? 1 : 2, rate = i % 2 ? 48000 : 44100;
+    const std::string name = "in" + std::to_string(i) + (i == 4 ? ".flac" : ".wav");
+    TSound sound = Sine(rate, channels, 0.8 + 0.3 * i, std::pow(10.0, -(6.0 + 3 * i) / 20), 300.0 + 110 * i);
+    if (i % 4 == 1) std::reverse(sound.Samples.begin(), sound.Samples.end());  // ends loud, after a fade in
+    for (std::size_t f = 0; f < sound.Samples.size() / 2; ++f) sound.Samples[f] *= 0.05;  // a quiet first half
+    if (i == 4) sound.Format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+    WriteSound(Scratch.Path(name), sound);
+    names.push_back(name);
+  }
+  std::ofstream(Scratch.Path("notes.wav")) << "not audio\n";
+  names.insert(names.begin() + 5, "notes.wav");
+  return names;
+}
+
+TEST(Batch, LevelsTheReadableFilesReportsTheOtherAndMatchesSingleRenders) {
+  const struct {
+    std::vector<TParameterAssignment> Settings;
+    std::optional<double> Target_LUFS;
+  } cases[] = {
+      {{{"Input", "12"}, {"Ratio", "8"}, {"Attack", "1"}}, std::nullopt},
+      {{{"Input", "12"}, {"Ratio", "8"}}, -20.0},
+  };
+  TScratch scratch;
+  const std::vector<std::string> names = WriteInputs(scratch);
+  for (const auto& c : cases) {
+    std::string arguments = "render " + std::string(OMBREL_PLUGIN);
+    for (const std::string& name : names) arguments += " " + scratch.Path(name);
+    for (const TParameterAssignment& s : c.Settings) arguments += " --set " + s.Name + "=" + s.Value;
+    if (c.Target_LUFS) arguments += " --target-lufs " + std::to_string(*c.Target_LUFS);
+    arguments += " --out-dir " + scratch.Path("out") + " --jobs 3";
+    const TRun run = RunHost(scratch, arguments);
+
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_NE(run.Err.find("vsthost: cannot read audio file " + scratch.Path("notes.wav") + ": "), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("vsthost: 1 of 10 files failed\n"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("notes.wav  failed: cannot read audio file"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("9 of 10 files rendered into"), std::string::npos) << run.Out;
+
+    std::vector<std::string> written, levelled;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path("out")))
+      written.push_back(entry.path().filename());
+    for (const std::string& name : names)
+      if (name != "notes.wav") levelled.push_back(name);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, levelled);
+
+    for (const std::string& name : levelled) {
+      TRenderOptions alone;
+      alone.PluginPath = OMBREL_PLUGIN;
+      alone.Settings = c.Settings;
+      alone.TargetLoudness_LUFS = c.Target_LUFS;
+      alone.InputPath = scratch.Path(name);
+      alone.OutputPath = scratch.Path("single-" + name);
+      Render(alone);
+      // The samples, not the bytes: a WAV file's PEAK chunk carries the time it was written.
+      const TSound batch = ReadSound(scratch.Path("out/" + name)), single = ReadSound(scratch.Path("single-" + name));
+      EXPECT_EQ(batch.Format, single.Format) << name;
+      EXPECT_EQ(batch.SampleRate, single.SampleRate) << name;
+      EXPECT_EQ(batch.Channels, single.Channels) << name;
+      EXPECT_TRUE(batch.Samples == single.Samples) << name;
+    }
+    std::filesystem::remove_all(scratch.Path("out"));
+  }
+}
+
+TEST(Batch, RefusesToReplaceAnInputAndGoesOn) {
+  TScratch scratch;
+  WriteSound(scratch.Path("a.wav"), Sine(44100, 2, 0.5, 0.1));
+  std::filesystem::create_directory(scratch.Path("other"));
+  WriteSound(scratch.Path("other/b.wav"), Sine(44100, 2, 0.5, 0.1));
+  const std::string before = Slurp(scratch.Path("a.wav"));
+  const TRun run = RunHost(scratch, "render " + std::string(FAKE_GAIN) + " " + scratch.Path("a.wav") + " " +
+                                        scratch.Path("other/b.wav") + " --out-dir " + scratch.Path(""));
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("a.wav would be replaced by its own output; choose another --out-dir"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(Slurp(scratch.Path("a.wav")), before);
+  EXPECT_EQ(ReadSound(scratch.Path("b.wav")).Samples, ReadSound(scratch.Path("other/b.wav")).Samples);
+}
+
+}  // namespace

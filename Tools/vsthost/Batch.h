@@ -1,0 +1,30 @@
+// Renders many files through a plug-in into one directory, on worker threads
+// that each render one file at a time through their own plug-in instances.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Render.h"
+
+struct TBatchOptions {
+  TRenderSettings Settings;
+  std::vector<std::string> InputPaths;
+  std::string OutputDirectory;
+  int Jobs = 0;  // 0: one per core
+  bool Json = false;
+};
+
+struct TBatchResult {
+  TRenderFiles Files;
+  std::optional<TRenderSummary> Summary;  // none: the file failed
+  std::string Error;  // why, naming the file
+};
+
+// Each input goes into OutputDirectory (made when missing) under its own file
+// name, whose extension gives the format. Throws EHostError before any work
+// when the plug-in or the settings fail, two inputs share a name, or the
+// directory cannot be made. A file that fails is reported on standard error
+// and in its result; the others go on.
+std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options);

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <numbers>
 #include <vector>
 
 #include "Loudness.h"
+#include "Render.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -79,6 +84,53 @@ TEST(Loudness, ReadsShortTermLoudnessEvery100ms) {
   EXPECT_NEAR(*readings[39], -20.0, 0.1);
   ASSERT_TRUE(readings[9]);
   EXPECT_NEAR(*readings[9], -20.0 + 10 * std::log10(1.0 / 3), 0.1);  // a third of the window filled
+}
+
+bool CommandExists(const std::string& Name) {
+  return std::system(("command -v " + Name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The figures of ffmpeg's ebur128 filter at the end of a file, to full
+// precision: its metadata, printed frame by frame, of which the last holds.
+std::map<std::string, double> FfmpegLoudness(const std::string& Path, const TScratch& Scratch) {
+  const std::string log = Scratch.Path("ffmpeg.txt");
+  const std::string command = "ffmpeg -nostdin -hide_banner -nostats -i " + Path +
+                              " -af ebur128=peak=true:metadata=1:framelog=verbose,ametadata=print:file=" + log +
+                              " -f null - 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::map<std::string, double> figures;
+  std::ifstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t equals = line.find('=');
+    if (line.rfind("lavfi.r128.", 0) == 0 && equals != std::string::npos)
+      figures[line.substr(11, equals - 11)] = std::strtod(line.c_str() + equals + 1, nullptr);
+  }
+  return figures;
+}
+
+// The demo's recording and its leveled output, measured here and by ffmpeg.
+TEST(Loudness, MatchesFfmpegOnTheDemoRecording) {
+  for (const char* tool : {"ffmpeg", "espeak-ng", "sox"})
+    if (!CommandExists(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  TScratch scratch;
+  const std::string recording = scratch.Path("demo-input.wav");
+  ASSERT_EQ(std::system(("bash " OMBREL_SOURCE_DIR "/scripts/demo --recording " + recording).c_str()), 0);
+  TRenderOptions options;
+  options.PluginPath = OMBREL_PLUGIN;
+  options.InputPath = recording;
+  options.OutputPath = scratch.Path("demo-leveled.wav");
+  options.Settings = {{"Input", "24"}, {"Ratio", "100"}, {"Attack", "1"}, {"Release", "500"}, {"Soft Knee", "10"}};
+  options.TargetLoudness_LUFS = -23;
+  const TRenderSummary summary = Render(options);
+
+  for (const auto& [path, loudness] : {std::pair{recording, summary.Input}, {options.OutputPath, summary.Output}}) {
+    std::map<std::string, double> ffmpeg = FfmpegLoudness(path, scratch);
+    ASSERT_TRUE(ffmpeg.count("I") && ffmpeg.count("LRA") && ffmpeg.count("true_peak")) << path;
+    ASSERT_TRUE(loudness.Integrated_LUFS && loudness.Range_LU && loudness.TruePeak_dBTP) << path;
+    EXPECT_NEAR(*loudness.Integrated_LUFS, ffmpeg["I"], 0.1) << path;
+    EXPECT_NEAR(*loudness.Range_LU, ffmpeg["LRA"], 0.1) << path;
+    EXPECT_NEAR(*loudness.TruePeak_dBTP, 20 * std::log10(ffmpeg["true_peak"]), 0.1) << path;
+  }
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr int kMode = EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK;
+constexpr int kMode = EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK;
+constexpr double kShortTermWindow_s = 3.0;
+constexpr double kAbsoluteGate_LUFS = -70.0, kRelativeGate_LU = -20.0;
+constexpr double kLowPercentile = 0.10, kHighPercentile = 0.95;
 
 std::optional<double> Finite(double Value) {
   return std::isfinite(Value) ? std::optional<double>(Value) : std::nullopt;
@@ -19,6 +22,23 @@ std::optional<double> Finite(double Value) {
 void Check(int Result) {
   if (Result != EBUR128_SUCCESS)
     throw EHostError("loudness measurement failed (libebur128 error " + std::to_string(Result) + ")");
+}
+
+// The loudness range of short-term readings taken every 100 ms, as EBU Tech
+// 3342 defines it: of the readings above the absolute gate and no more than
+// 20 LU below their mean, the spread from the 10th to the 95th percentile.
+// libebur128's own range takes a reading a second; ffmpeg and most meters
+// take ten, which on a short recording differs by tenths of an LU.
+double LoudnessRange(std::vector<double> Readings) {
+  std::erase_if(Readings, [](double r) { return r <= kAbsoluteGate_LUFS; });
+  if (Readings.empty()) return 0.0;
+  double energy = 0;
+  for (double r : Readings) energy += std::pow(10.0, r / 10);
+  const double gate = 10 * std::log10(energy / Readings.size()) + kRelativeGate_LU;
+  std::erase_if(Readings, [&](double r) { return r < gate; });
+  std::sort(Readings.begin(), Readings.end());
+  const auto percentile = [&](double p) { return Readings[std::lround((Readings.size() - 1) * p)]; };
+  return percentile(kHighPercentile) - percentile(kLowPercentile);
 }
 
 }  // namespace
@@ -56,13 +76,10 @@ void TLoudnessMeter::Add(const double* Samples, std::int64_t Frames) {
 
 TLoudness TLoudnessMeter::Result() const {
   TLoudness loudness;
-  double integrated = 0, range = 0, peak = 0;
+  double integrated = 0, peak = 0;
   Check(ebur128_loudness_global(FState->Library, &integrated));
   loudness.Integrated_LUFS = Finite(integrated);
-  if (loudness.Integrated_LUFS) {
-    Check(ebur128_loudness_range(FState->Library, &range));
-    loudness.Range_LU = range;
-  }
+  if (loudness.Integrated_LUFS) loudness.Range_LU = LoudnessRange(FullWindowReadings());
   for (int c = 0; c < FChannels; ++c) {
     double channelPeak = 0;
     Check(ebur128_true_peak(FState->Library, c, &channelPeak));
@@ -70,4 +87,12 @@ TLoudness TLoudnessMeter::Result() const {
   }
   if (peak > 0) loudness.TruePeak_dBTP = 20 * std::log10(peak);
   return loudness;
+}
+
+std::vector<double> TLoudnessMeter::FullWindowReadings() const {
+  const auto first = static_cast<std::size_t>(std::lround(kShortTermWindow_s / kShortTermInterval_s)) - 1;
+  std::vector<double> readings;
+  for (std::size_t i = first; i < FShortTerm.size(); ++i)
+    if (FShortTerm[i]) readings.push_back(*FShortTerm[i]);
+  return readings;
 }

@@ -1,7 +1,7 @@
 // Loudness as broadcasters measure it (EBU R128, ITU-R BS.1770), through
-// libebur128: integrated loudness in LUFS, loudness range in LU, true peak in
-// dBTP, and the short-term loudness (the last 3 s) read every 100 ms. A mono
-// file counts as one channel.
+// libebur128: integrated loudness in LUFS, true peak in dBTP, the short-term
+// loudness (the last 3 s) read every 100 ms, and the loudness range in LU
+// from those readings. A mono file counts as one channel.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 // below the absolute gate (-70 LUFS) throughout.
 struct TLoudness {
   std::optional<double> Integrated_LUFS;
-  std::optional<double> Range_LU;  // 0 for less than 3 s of loudness
+  std::optional<double> Range_LU;  // 0 for less than 3 s
   std::optional<double> TruePeak_dBTP;
 };
 
@@ -34,6 +34,9 @@ class TLoudnessMeter {
   const std::vector<std::optional<double>>& ShortTerm() const { return FShortTerm; }
 
  private:
+  // The short-term readings whose window lies wholly inside the audio.
+  std::vector<double> FullWindowReadings() const;
+
   struct TState;
   std::unique_ptr<TState> FState;
   int FChannels;

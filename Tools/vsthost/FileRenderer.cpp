@@ -8,6 +8,7 @@
 #include "HostCallback.h"
 #include "HostError.h"
 #include "LevelTrace.h"
+#include "LoudnessTarget.h"
 #include "Plot.h"
 #include "RenderTrace.h"
 #include "TraceCsv.h"
@@ -36,18 +37,6 @@ void ProcessBlock(TBlockProcessor& Processor, int MainChannels, int Channels, in
   for (int f = 0; f < Frames; ++f)
     for (int c = 0; c < Channels; ++c) Out[f * Channels + c] = Processor.Output(c, f);
 }
-
-// Resumed for the length of a pass.
-class TResumed {
- public:
-  explicit TResumed(TPlugin& Plugin) : FPlugin(Plugin) { FPlugin.Resume(); }
-  ~TResumed() { FPlugin.Suspend(); }
-  TResumed(const TResumed&) = delete;
-  TResumed& operator=(const TResumed&) = delete;
-
- private:
-  TPlugin& FPlugin;
-};
 
 void Summarise(const std::vector<TLevelPoint>& Points, TRenderSummary& Summary) {
   Summary.LoudestInput_dB = Summary.LoudestOutput_dB = -120.0;
@@ -111,7 +100,7 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudio
   TLevelTrace trace(format.SampleRate, format.Channels);
   TLoudnessMeter outputMeter(format.SampleRate, format.Channels);
   TPass pass;
-  const TResumed resumed(Instance.Plugin());
+  Instance.Plugin().Resume();  // a pass that fails leaves suspending to the instance's end
   while (const std::int64_t frames = Reader.Read(FIn.data(), FSettings.BlockSize)) {
     ProcessBlock(Instance.Processor(), FMainChannels, format.Channels, static_cast<int>(frames), FIn, FOut);
     Writer.Write(FOut.data(), frames);
@@ -121,6 +110,7 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudio
     pass.Frames += frames;
     Progress.Done(frames);
   }
+  Instance.Plugin().Suspend();
   pass.Levels = trace.Points();
   pass.Output = outputMeter.Result();
   pass.OutputShortTerm = outputMeter.ShortTerm();

@@ -9,7 +9,6 @@
 
 #include "AudioFile.h"
 #include "Loudness.h"
-#include "LoudnessTarget.h"
 #include "Render.h"
 #include "RenderInstance.h"
 #include "RenderTrace.h"

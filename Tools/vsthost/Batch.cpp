@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <mutex>
@@ -74,6 +75,26 @@ void RenderOne(TFileRenderer& Renderer, TBatchResult& Result, TBatchProgress& Pr
   Progress.Finished(file, fs::path(Result.Files.InputPath).filename().string(), Result.Error);
 }
 
+// Runs Work on Jobs threads at once, calling Tick now and then until all have returned.
+void OnWorkers(int Jobs, const std::function<void()>& Work, const std::function<void()>& Tick) {
+  std::mutex mutex;
+  std::condition_variable finished;
+  int running = Jobs;
+  std::vector<std::thread> workers;
+  for (int j = 0; j < Jobs; ++j)
+    workers.emplace_back([&] {
+      Work();
+      const std::lock_guard lock(mutex);
+      --running;
+      finished.notify_one();
+    });
+  {
+    std::unique_lock lock(mutex);
+    while (!finished.wait_for(lock, kRedraw, [&] { return running == 0; })) Tick();
+  }
+  for (std::thread& worker : workers) worker.join();
+}
+
 int JobsFor(const TBatchOptions& Options) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return std::clamp(Options.Jobs > 0 ? Options.Jobs : cores, 1, static_cast<int>(Options.InputPaths.size()));
@@ -91,22 +112,10 @@ std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options) {
   TBatchProgress progress(static_cast<int>(results.size()), std::accumulate(expected.begin(), expected.end(), 0LL),
                           isatty(STDERR_FILENO) == 1);
   std::atomic<std::size_t> next{0};
-  std::mutex mutex;
-  std::condition_variable finished;
-  int running = JobsFor(Options);
   const auto work = [&] {
     TFileRenderer renderer = checked;
     for (std::size_t i; (i = next++) < results.size();) RenderOne(renderer, results[i], progress, expected[i]);
-    const std::lock_guard lock(mutex);
-    --running;
-    finished.notify_one();
   };
-  std::vector<std::thread> workers;
-  for (int j = running; j > 0; --j) workers.emplace_back(work);
-  {
-    std::unique_lock lock(mutex);
-    while (!finished.wait_for(lock, kRedraw, [&] { return running == 0; })) progress.Tick();
-  }
-  for (std::thread& worker : workers) worker.join();
+  OnWorkers(JobsFor(Options), work, [&] { progress.Tick(); });
   return results;
 }

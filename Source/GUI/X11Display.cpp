@@ -1,23 +1,16 @@
 #include "GUI/X11Display.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <set>
 
 #include "GUI/PixelMap.h"
 #include "GUI/X11Window.h"
-
-// Last: the connection's I/O-error flag, with macros that would clash with the library's.
-#include <X11/Xlibint.h>
-#undef min
-#undef max
 
 namespace {
 std::set<Display*> OurDisplays;
 unsigned long ErrorCount = 0;
 int TrapDepth = 0;
 XErrorHandler PreviousHandler = nullptr;
+XIOErrorHandler PreviousIOHandler = nullptr;
 
 int RecordError(Display* D, XErrorEvent* Event) {
   if (OurDisplays.count(D)) {
@@ -27,40 +20,51 @@ int RecordError(Display* D, XErrorEvent* Event) {
   return PreviousHandler ? PreviousHandler(D, Event) : 0;
 }
 
-// Xlib's fatal I/O error on a connection of ours ends nothing: Xlib has marked
-// the connection dead, and the kit sends nothing more on it.
-void KeepRunning(Display*, void*) {}
-}  // namespace
-
-bool TX11Display::Alive(Display* D) {
-  if (D->flags & XlibDisplayIOError) return false;
-  pollfd Socket{ConnectionNumber(D), POLLIN, 0};
-  if (poll(&Socket, 1, 0) <= 0) return true;
-  char Byte;
-  const bool HungUp = (Socket.revents & (POLLHUP | POLLERR)) != 0 ||
-                      recv(Socket.fd, &Byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
-  if (!HungUp) return true;
-  D->flags |= XlibDisplayIOError;
-  return false;
+// Xlib calls this process-wide handler first on an I/O error, and its default
+// ends the process; for a connection of ours it returns, and Xlib goes on to
+// the connection's exit handler (ServerGone).
+int SurviveIOError(Display* D) {
+  if (OurDisplays.count(D)) return 0;
+  return PreviousIOHandler ? PreviousIOHandler(D) : 0;
 }
+
+void InstallHandlers() {
+  if (TrapDepth++ > 0) return;
+  PreviousHandler = XSetErrorHandler(RecordError);
+  PreviousIOHandler = XSetIOErrorHandler(SurviveIOError);
+}
+
+void RestoreHandlers() {
+  if (--TrapDepth > 0) return;
+  XSetErrorHandler(PreviousHandler);
+  XSetIOErrorHandler(PreviousIOHandler);
+}
+}  // namespace
 
 std::shared_ptr<TX11Display> TX11Display::Open() {
   Display* D = XOpenDisplay(nullptr);
   if (!D) throw EGraphicError("Cannot open the X display");
+  std::shared_ptr<TX11Display> Result(new TX11Display(D));
   OurDisplays.insert(D);
-  XSetIOErrorExitHandler(D, KeepRunning, nullptr);
-  return std::shared_ptr<TX11Display>(new TX11Display(D));
+  XSetIOErrorExitHandler(D, ServerGone, Result.get());
+  return Result;
 }
 
+// Xlib's fatal I/O error on a connection of ours ends nothing: Xlib has marked
+// the connection dead, and the kit sends nothing more on it.
+void TX11Display::ServerGone(Display*, void* Self) { static_cast<TX11Display*>(Self)->FDead = true; }
+
+// Closing a live connection waits for the server, which may turn out to be gone.
 TX11Display::~TX11Display() {
-  Alive(FDisplay);
-  OurDisplays.erase(FDisplay);
+  InstallHandlers();
   XCloseDisplay(FDisplay);
+  OurDisplays.erase(FDisplay);
+  RestoreHandlers();
 }
 
 void TX11Display::Pump() {
-  TX11ErrorTrap Trap(FDisplay);
-  while (Alive(FDisplay) && XPending(FDisplay) > 0) {
+  TX11ErrorTrap Trap(*this);
+  while (Alive() && XPending(FDisplay) > 0) {
     XEvent Event;
     XNextEvent(FDisplay, &Event);
     auto It = FWindows.find(Event.xany.window);
@@ -68,19 +72,19 @@ void TX11Display::Pump() {
   }
 }
 
-// Every request of the kit runs under a trap, so the trap is where a server
-// that went away is noticed before anything is written to it.
-TX11ErrorTrap::TX11ErrorTrap(Display* D) : FDisplay(D), FErrorsBefore(ErrorCount) {
-  TX11Display::Alive(D);
-  if (TrapDepth++ == 0) PreviousHandler = XSetErrorHandler(RecordError);
+// Every request of the kit runs under a trap. Reading without writing lets
+// Xlib notice a server that hung up.
+TX11ErrorTrap::TX11ErrorTrap(TX11Display& D) : FDisplay(D), FErrorsBefore(ErrorCount) {
+  InstallHandlers();
+  if (D.Alive()) XEventsQueued(D.Handle(), QueuedAfterReading);
 }
 
 TX11ErrorTrap::~TX11ErrorTrap() {
-  XSync(FDisplay, False);
-  if (--TrapDepth == 0) XSetErrorHandler(PreviousHandler);
+  if (FDisplay.Alive()) XSync(FDisplay.Handle(), False);
+  RestoreHandlers();
 }
 
 bool TX11ErrorTrap::Failed() {
-  XSync(FDisplay, False);
-  return ErrorCount != FErrorsBefore;
+  if (FDisplay.Alive()) XSync(FDisplay.Handle(), False);
+  return !FDisplay.Alive() || ErrorCount != FErrorsBefore;
 }

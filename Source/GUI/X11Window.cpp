@@ -68,7 +68,8 @@ std::unique_ptr<TNativeWindow> CreateNativeChildWindow(TNativeWindowClient& Clie
 TX11Window::TX11Window(std::shared_ptr<TX11Display> ADisplay, TNativeWindowClient& AClient, Window Parent,
                        const TRect& Bounds, bool Popup)
     : FDisplay(std::move(ADisplay)), FClient(AClient), FPopup(Popup) {
-  TX11ErrorTrap Trap(D());
+  TX11ErrorTrap Trap(*FDisplay);
+  if (!Alive()) throw EGraphicError("The X server has gone");
   XSetWindowAttributes Attributes{};
   Attributes.event_mask = EventMask;
   Attributes.override_redirect = Popup;
@@ -79,7 +80,7 @@ TX11Window::TX11Window(std::shared_ptr<TX11Display> ADisplay, TNativeWindowClien
                           CWEventMask | CWOverrideRedirect | CWBackPixmap, &Attributes);
   XWindowAttributes Info{};
   if (Trap.Failed() || !XGetWindowAttributes(D(), FWindow, &Info)) {
-    if (FWindow) XDestroyWindow(D(), FWindow);
+    if (FWindow && Alive()) XDestroyWindow(D(), FWindow);
     throw EGraphicError("Cannot create a window inside the parent window");
   }
   FVisual = Info.visual;
@@ -88,38 +89,44 @@ TX11Window::TX11Window(std::shared_ptr<TX11Display> ADisplay, TNativeWindowClien
   FDisplay->Register(FWindow, this);
 }
 
+// On a dead connection only the GC's memory is freed (Xlib sends nothing then).
 TX11Window::~TX11Window() {
-  TX11ErrorTrap Trap(D());
+  TX11ErrorTrap Trap(*FDisplay);
   FDisplay->Unregister(FWindow);
-  if (FPopup) {
+  if (Alive() && FPopup) {
     XUngrabPointer(D(), CurrentTime);
     XUngrabKeyboard(D(), CurrentTime);
   }
   XFreeGC(D(), FGC);
-  if (FAlive) XDestroyWindow(D(), FWindow);
+  if (Alive() && FAlive) XDestroyWindow(D(), FWindow);
 }
 
 void TX11Window::SetBounds(const TRect& Bounds) {
-  TX11ErrorTrap Trap(D());
+  TX11ErrorTrap Trap(*FDisplay);
+  if (!Alive()) return;
   XMoveResizeWindow(D(), FWindow, Bounds.Left, Bounds.Top, std::max(1, Bounds.Width), std::max(1, Bounds.Height));
 }
 
 void TX11Window::Show() {
-  TX11ErrorTrap Trap(D());
+  TX11ErrorTrap Trap(*FDisplay);
+  if (!Alive()) return;
   XMapRaised(D(), FWindow);
   if (!FPopup) return;
   // The pop-up takes the pointer and the keyboard, so that a click anywhere
   // else or a key reaches the menu (and closes it or picks an item).
   XSync(D(), False);
+  if (!Alive()) return;
   XGrabPointer(D(), FWindow, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                GrabModeAsync, None, None, CurrentTime);
+  if (!Alive()) return;
   XGrabKeyboard(D(), FWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime);
 }
 
 void TX11Window::Present(const TPixelMap& Image, const TRect& Area) {
   TRect R = Intersect(Area, Image.Bounds());
   if (R.IsEmpty() || !FAlive) return;
-  TX11ErrorTrap Trap(D());
+  TX11ErrorTrap Trap(*FDisplay);
+  if (!Alive()) return;
   XImage* X = XCreateImage(D(), FVisual, FDepth, ZPixmap, 0, nullptr, R.Width, R.Height, 32, 0);
   if (!X) return;
   std::vector<char> Data(static_cast<std::size_t>(X->bytes_per_line) * R.Height);
@@ -147,7 +154,8 @@ void TX11Window::Present(const TPixelMap& Image, const TRect& Area) {
 }
 
 TPoint TX11Window::ClientToScreen(TPoint P) const {
-  TX11ErrorTrap Trap(D());
+  TX11ErrorTrap Trap(*FDisplay);
+  if (!Alive()) return P;
   int SX = P.X, SY = P.Y;
   Window Child;
   XTranslateCoordinates(D(), FWindow, DefaultRootWindow(D()), P.X, P.Y, &SX, &SY, &Child);
@@ -155,7 +163,8 @@ TPoint TX11Window::ClientToScreen(TPoint P) const {
 }
 
 void TX11Window::TakeFocus() {
-  TX11ErrorTrap Trap(D());
+  TX11ErrorTrap Trap(*FDisplay);
+  if (!Alive()) return;
   XSetInputFocus(D(), FWindow, RevertToParent, CurrentTime);
 }
 

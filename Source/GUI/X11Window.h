@@ -29,6 +29,7 @@ class TX11Window : public TNativeWindow {
 
  private:
   Display* D() const { return FDisplay->Handle(); }
+  bool Alive() const { return FDisplay->Alive(); }
   void DispatchButton(const XButtonEvent& Event, bool Press);
   void DispatchKey(XKeyEvent Event);
 

@@ -2,9 +2,10 @@
 // many instances and many editors one after the other with a flat resident
 // size, editors of two instances at once, a close with the editor still open,
 // a second open without a close, a null rectangle pointer, unloading after the
-// last instance, and hosts that never close their instance — also when the X
-// server or the host's own connection went away first. LeakSanitizer checks
-// every process at its exit, the children's included.
+// last instance, hosts that never close their instance — also when the X
+// server or the host's own connection went away first — and an X server killed
+// under an editor that the host automates. LeakSanitizer checks every process
+// at its exit, the children's included.
 //
 // OMBREL_LIFETIME_CYCLES and OMBREL_LIFETIME_EDITOR_CYCLES set the cycle counts
 // (default 1000 and 100).
@@ -14,12 +15,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../XvfbServer.h"
@@ -363,9 +367,40 @@ TEST(NeverClosed, InstanceWithItsEditorOpenIsFreedAtExit) { ExpectCleanExitWithS
 TEST(NeverClosed, EditorWhoseHostConnectionClosedIsFreedAtExit) { ExpectCleanExitWithServer("host-display-closed"); }
 // The child starts its own server and kills it before it exits.
 TEST(NeverClosed, EditorWhoseXServerDiedIsFreedAtExit) { ExpectCleanExit("server-died"); }
+// The child kills its server under an editor that the host automates and idles.
+TEST(DyingServer, EditorOutlivesItsXServerAndIsClosedCleanly) { ExpectCleanExit("server-killed"); }
+
+// The server dies while the host's window still holds the editor and the
+// host automates every parameter, so that each idle repaints. The host never
+// touches its own dead connection again; the editor's idles and close must
+// not either, and closing the instance and unloading free everything.
+void OutliveTheServer(void* Library, TInstance& I, TXvfbServer& Server) {
+  std::atomic<bool> Stop{false};
+  std::thread Automation([&] {
+    for (int n = 0; !Stop.load(); ++n) {
+      I.Effect->SetParameter(I.Effect, n % 12, static_cast<float>(n % 101) / 100);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  });
+  auto Idle = [&](int Times) {
+    for (int i = 0; i < Times; ++i) {
+      I.Dispatch(effEditIdle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+  Idle(20);
+  Server.Stop(SIGKILL);
+  Idle(50);
+  Stop.store(true);
+  Automation.join();
+  I.Dispatch(effEditClose);
+  Idle(5);
+  I.Close();
+  EXPECT_EQ(dlclose(Library), 0);
+}
 
 // The child's part: open an instance (with its editor, by role), leave it
-// open, and let the process end.
+// open (unless the role closes it after its server died), and let the process end.
 TEST(NeverClosedChild, LeavesItsInstanceOpen) {
   const char* Role = std::getenv(kChildRole);
   if (!Role) GTEST_SKIP() << "run by the NeverClosed tests";
@@ -376,7 +411,7 @@ TEST(NeverClosedChild, LeavesItsInstanceOpen) {
   ASSERT_TRUE(I.Process(4));
   if (std::strcmp(Role, "instance") == 0) return;
 
-  const bool ServerDies = std::strcmp(Role, "server-died") == 0;
+  const bool ServerDies = std::strcmp(Role, "server-died") == 0 || std::strcmp(Role, "server-killed") == 0;
   std::unique_ptr<TXvfbServer> Server;
   if (ServerDies) {
     Server = std::make_unique<TXvfbServer>();
@@ -395,6 +430,7 @@ TEST(NeverClosedChild, LeavesItsInstanceOpen) {
     I.Dispatch(effEditIdle);
   }
   if (std::strcmp(Role, "host-display-closed") == 0) XCloseDisplay(Host);  // the host's window goes with it
+  if (std::strcmp(Role, "server-killed") == 0) return OutliveTheServer(Library, I, *Server);
   if (ServerDies) {
     XCloseDisplay(Host);
     Server->Stop(SIGKILL);

@@ -1,40 +1,58 @@
 #include "GUI/X11Display.h"
 
-#include <set>
+#include <mutex>
 
 #include "GUI/PixelMap.h"
 #include "GUI/X11Window.h"
 
 namespace {
-std::set<Display*> OurDisplays;
-unsigned long ErrorCount = 0;
+// Xlib's error handlers are process-wide, and a host may run the editors of
+// its instances on threads of their own: the lock guards what every trap and
+// handler shares. A handler calls the host's handler with the lock released
+// (that one may well end the process).
+std::mutex Lock;
+std::map<Display*, unsigned long> OurDisplays;  // with the X errors met on each
 int TrapDepth = 0;
 XErrorHandler PreviousHandler = nullptr;
 XIOErrorHandler PreviousIOHandler = nullptr;
 
 int RecordError(Display* D, XErrorEvent* Event) {
-  if (OurDisplays.count(D)) {
-    ++ErrorCount;
+  std::unique_lock<std::mutex> Guard(Lock);
+  auto It = OurDisplays.find(D);
+  if (It != OurDisplays.end()) {
+    ++It->second;
     return 0;
   }
-  return PreviousHandler ? PreviousHandler(D, Event) : 0;
+  const XErrorHandler Previous = PreviousHandler;
+  Guard.unlock();
+  return Previous ? Previous(D, Event) : 0;
 }
 
 // Xlib calls this process-wide handler first on an I/O error, and its default
 // ends the process; for a connection of ours it returns, and Xlib goes on to
 // the connection's exit handler (ServerGone).
 int SurviveIOError(Display* D) {
+  std::unique_lock<std::mutex> Guard(Lock);
   if (OurDisplays.count(D)) return 0;
-  return PreviousIOHandler ? PreviousIOHandler(D) : 0;
+  const XIOErrorHandler Previous = PreviousIOHandler;
+  Guard.unlock();
+  return Previous ? Previous(D) : 0;
+}
+
+unsigned long ErrorsOn(Display* D) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  return OurDisplays.at(D);
 }
 
 void InstallHandlers() {
+  std::lock_guard<std::mutex> Guard(Lock);
   if (TrapDepth++ > 0) return;
   PreviousHandler = XSetErrorHandler(RecordError);
   PreviousIOHandler = XSetIOErrorHandler(SurviveIOError);
 }
 
 void RestoreHandlers() {
+  std::lock_guard<std::mutex> Guard(Lock);
   if (--TrapDepth > 0) return;
   XSetErrorHandler(PreviousHandler);
   XSetIOErrorHandler(PreviousIOHandler);
@@ -45,7 +63,10 @@ std::shared_ptr<TX11Display> TX11Display::Open() {
   Display* D = XOpenDisplay(nullptr);
   if (!D) throw EGraphicError("Cannot open the X display");
   std::shared_ptr<TX11Display> Result(new TX11Display(D));
-  OurDisplays.insert(D);
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    OurDisplays[D] = 0;
+  }
   XSetIOErrorExitHandler(D, ServerGone, Result.get());
   return Result;
 }
@@ -58,7 +79,10 @@ void TX11Display::ServerGone(Display*, void* Self) { static_cast<TX11Display*>(S
 TX11Display::~TX11Display() {
   InstallHandlers();
   XCloseDisplay(FDisplay);
-  OurDisplays.erase(FDisplay);
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    OurDisplays.erase(FDisplay);
+  }
   RestoreHandlers();
 }
 
@@ -74,7 +98,7 @@ void TX11Display::Pump() {
 
 // Every request of the kit runs under a trap. Reading without writing lets
 // Xlib notice a server that hung up.
-TX11ErrorTrap::TX11ErrorTrap(TX11Display& D) : FDisplay(D), FErrorsBefore(ErrorCount) {
+TX11ErrorTrap::TX11ErrorTrap(TX11Display& D) : FDisplay(D), FErrorsBefore(ErrorsOn(D.Handle())) {
   InstallHandlers();
   if (D.Alive()) XEventsQueued(D.Handle(), QueuedAfterReading);
 }
@@ -86,5 +110,5 @@ TX11ErrorTrap::~TX11ErrorTrap() {
 
 bool TX11ErrorTrap::Failed() {
   if (FDisplay.Alive()) XSync(FDisplay.Handle(), False);
-  return !FDisplay.Alive() || ErrorCount != FErrorsBefore;
+  return !FDisplay.Alive() || ErrorsOn(FDisplay.Handle()) != FErrorsBefore;
 }

@@ -5,7 +5,9 @@
 // changes the sample rate, suspends and resumes, and swaps "On/Off" while the
 // audio runs. Built with ThreadSanitizer it must stay silent; in any build the
 // output stays finite and, at the end, the editor shows the last values the
-// automation wrote.
+// automation wrote. And two instances whose editors open, idle and close at
+// the same time, each on a user-interface thread of its own (a host that runs
+// each plug-in's window on its own thread).
 //
 // OMBREL_STRESS_SECONDS sets how long the threads run (default 10).
 #include <gtest/gtest.h>
@@ -35,6 +37,7 @@ namespace {
 
 constexpr int kBlockFrames = 64;
 constexpr int kParameterCount = 12;
+constexpr int kEditorCycles = 10;
 constexpr float kSampleRates[] = {44100, 48000, 96000, 22050};
 
 // The host side of the callback: answers only, and only through atomics, so
@@ -99,6 +102,20 @@ class ConcurrencyTest : public ::testing::Test {
   TOmbrelDataModule& Module() { return *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User)); }
   TFmOmbrel* Form() { return dynamic_cast<TFmOmbrel*>(Module().EditorForm()); }
   void OpenEditor() { ASSERT_EQ(Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(Parent)), 1); }
+  Window NewParent() {
+    const Window W = XCreateSimpleWindow(HostDisplay, DefaultRootWindow(HostDisplay), 400, 0, 360, 330, 0, 0, 0);
+    XMapWindow(HostDisplay, W);
+    XSync(HostDisplay, False);
+    return W;
+  }
+  int ChildrenOf(Window W) {
+    XSync(HostDisplay, False);
+    Window Root, Up, *List = nullptr;
+    unsigned Count = 0;
+    if (!XQueryTree(HostDisplay, W, &Root, &Up, &List, &Count)) return -1;
+    if (List) XFree(List);
+    return static_cast<int>(Count);
+  }
   void Idle() {
     XSync(HostDisplay, False);
     Dispatch(effEditIdle);
@@ -257,6 +274,43 @@ TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
   EXPECT_EQ(F->LbMixValue->Caption(), ValueText(F->DialMix->Value()) + "%");
   static const char* const kSources[] = {"Input", "Gain Reduction", "Output"};
   EXPECT_EQ(F->LbVUMeterDisplay->Caption(), kSources[static_cast<int>(std::nearbyint(Real[kParamVUMeterDisplay]))]);
+}
+
+// One instance's user-interface thread: its editor opened, idled while the
+// values change (so that it repaints) and closed again, over and over.
+// Answers how many times the editor opened.
+int EditorCycles(TVSTEffect* Effect, Window Parent) {
+  auto Dispatch = [Effect](TVstInt32 Opcode, void* Ptr = nullptr) {
+    return Effect->Dispatcher(Effect, Opcode, 0, 0, Ptr, 0);
+  };
+  int Opened = 0;
+  for (int Cycle = 0; Cycle < kEditorCycles; ++Cycle) {
+    Opened += Dispatch(effEditOpen, reinterpret_cast<void*>(Parent)) == 1;
+    for (int i = 0; i < 4; ++i) {
+      Effect->SetParameter(Effect, (Cycle + i) % kParameterCount, static_cast<float>(Cycle % 10) / 10);
+      Dispatch(effEditIdle);
+    }
+    Dispatch(effEditClose);
+  }
+  return Opened;
+}
+
+TEST_F(ConcurrencyTest, TwoEditorsOpenIdleAndCloseOnTwoThreadsAtOnce) {
+  TVSTEffect* Other = CreateVSTEffect<TOmbrelDataModule>(&HostCallback);
+  ASSERT_NE(Other, nullptr);
+  Other->Dispatcher(Other, effOpen, 0, 0, nullptr, 0);
+  const Window OtherParent = NewParent();
+  int Opened = 0, OtherOpened = 0;
+  std::thread First([&] { Opened = EditorCycles(Effect, Parent); });
+  std::thread Second([&] { OtherOpened = EditorCycles(Other, OtherParent); });
+  First.join();
+  Second.join();
+  EXPECT_EQ(Opened, kEditorCycles);
+  EXPECT_EQ(OtherOpened, kEditorCycles);
+  EXPECT_EQ(ChildrenOf(Parent), 0);
+  EXPECT_EQ(ChildrenOf(OtherParent), 0);
+  Other->Dispatcher(Other, effClose, 0, 0, nullptr, 0);
+  XDestroyWindow(HostDisplay, OtherParent);
 }
 
 }  // namespace

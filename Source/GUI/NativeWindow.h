@@ -38,7 +38,8 @@ class TNativeWindow {
   // Delivers every pending event of this window and of its pop-ups, then returns.
   virtual void ProcessEvents() = 0;
   virtual TPoint ClientToScreen(TPoint P) const = 0;
-  // Asks for the keyboard, so that keys reach the focused control.
+  // Asks for the keyboard, so that keys reach the focused control. An X11
+  // window never does: the keyboard stays with the host.
   virtual void TakeFocus() = 0;
   // A borderless window above everything at ScreenArea that takes all input
   // while it lives (clicks outside it arrive with coordinates outside it).

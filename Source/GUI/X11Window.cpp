@@ -8,8 +8,10 @@
 
 namespace {
 
-constexpr long EventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                           StructureNotifyMask;
+// No key events: the keyboard is the host's, and a key pressed over the editor
+// travels up to the host's window. Only an open pop-up gets keys, through its
+// keyboard grab, which reports them whatever a window selects.
+constexpr long EventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
 
 TShiftState ShiftFromState(unsigned State) {
   TShiftState S = 0;
@@ -162,11 +164,9 @@ TPoint TX11Window::ClientToScreen(TPoint P) const {
   return {SX, SY};
 }
 
-void TX11Window::TakeFocus() {
-  TX11ErrorTrap Trap(*FDisplay);
-  if (!Alive()) return;
-  XSetInputFocus(D(), FWindow, RevertToParent, CurrentTime);
-}
+// The X input focus stays where the host put it: a focused control gets keys
+// only when the host hands them on (effEditKeyDown).
+void TX11Window::TakeFocus() {}
 
 std::unique_ptr<TNativeWindow> TX11Window::CreatePopup(TNativeWindowClient& Client, const TRect& ScreenArea) {
   return std::make_unique<TX11Window>(FDisplay, Client, 0, ScreenArea, true);

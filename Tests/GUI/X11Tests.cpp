@@ -133,9 +133,15 @@ TEST_F(X11Test, EmbedsPaintsAndTakesInput) {
   MoveTo(130, 110);
   Button(1, false);
   EXPECT_TRUE(IdleUntil([&] { return Dial->Value() == 10; })) << "40 pixels up over a range of 400: a tenth";
+  Window Focus;
+  int Revert;
+  XGetInputFocus(Host, &Focus, &Revert);
+  EXPECT_NE(Focus, Child()) << "a click leaves the input focus where it was";
   Key(XK_Up, true);
   Key(XK_Up, false);
-  EXPECT_TRUE(IdleUntil([&] { return Dial->Value() > 10; })) << "the focused dial takes the key";
+  XSync(Host, False);
+  Form->Idle();
+  EXPECT_EQ(Dial->Value(), 10) << "the keyboard is not ours: no key reaches the dial";
 }
 
 TEST_F(X11Test, PopupMenuOpensOnRightClickAndTakesItsAccessKey) {

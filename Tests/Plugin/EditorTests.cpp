@@ -231,6 +231,45 @@ TEST_F(EditorInX, CtrlRightClickReturnsADialToItsDefault) {
   EXPECT_EQ(A.Form().OpenMenu(), nullptr);
 }
 
+// The keyboard is the host's (the plug-in wants no keys): with the host's
+// window focused, keys pressed with the pointer over the editor, before and
+// after a click on a knob, all reach that window, presses and releases, and
+// no knob moves on them.
+TEST_F(EditorInX, KeysReachTheHostWindowAndMoveNoKnob) {
+  XSelectInput(Host, A.Parent, KeyPressMask | KeyReleaseMask);
+  XSetInputFocus(Host, A.Parent, RevertToParent, CurrentTime);
+  const std::vector<KeySym> Keys{XK_space, XK_Up, XK_Right, XK_Page_Up, XK_Home, XK_End, XK_a};
+  const int KeyCount = static_cast<int>(Keys.size());
+  for (KeySym Sym : Keys) ASSERT_NE(XKeysymToKeycode(Host, Sym), 0) << "no key for " << XKeysymToString(Sym);
+  const float RatioDial = A.Form().DialRatio->Value();
+  // Presses and releases every key once; answers how many presses and releases reached the host's window.
+  auto KeysAtTheHost = [&] {
+    for (KeySym Sym : Keys) {
+      Key(Sym, true);
+      Key(Sym, false);
+    }
+    std::vector<int> Arrived{0, 0};
+    IdleUntil([&] {
+      for (XEvent Event; XCheckWindowEvent(Host, A.Parent, KeyPressMask | KeyReleaseMask, &Event);)
+        ++Arrived[Event.type == KeyPress ? 0 : 1];
+      return Arrived == std::vector<int>{KeyCount, KeyCount};
+    });
+    return Arrived;
+  };
+  const std::vector<int> All{KeyCount, KeyCount};
+
+  MoveTo(A, kDialRatio);
+  EXPECT_EQ(KeysAtTheHost(), All) << "presses, releases with the pointer over the editor";
+  Click(1);
+  EXPECT_EQ(KeysAtTheHost(), All) << "presses, releases after a click on the Ratio knob";
+  Window Focus;
+  int Revert;
+  XGetInputFocus(Host, &Focus, &Revert);
+  EXPECT_EQ(Focus, A.Parent) << "the host's window keeps the input focus";
+  EXPECT_EQ(A.Form().DialRatio->Value(), RatioDial);
+  EXPECT_EQ(A.Module().GetParameter(kParamRatio), 10);
+}
+
 TEST_F(EditorInX, HostAutomationMovesTheInputDialAndItsText) {
   FakeHost.Calls.clear();
   A.HostSets(kParamInput, 6);

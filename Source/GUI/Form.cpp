@@ -82,7 +82,6 @@ void TForm::SetFocusedControl(TControl* Control) {
   FFocused = Control;
   if (Old) Old->Invalidate();
   if (FFocused) FFocused->Invalidate();
-  if (FFocused && FWindow) FWindow->TakeFocus();
 }
 
 void TForm::Popup(TPopupMenu& Menu, TPoint P) {

@@ -1,6 +1,9 @@
 // The narrow interface to the window system. A native window shows a pixel
 // map and reports input to its client; everything platform-specific (X11 now,
-// Win32 later) lives behind it. All calls happen on the thread that created the window.
+// Win32) lives behind it. All calls happen on the thread that created the window.
+// The keyboard belongs to the host: no window takes the input focus (only an
+// open pop-up menu takes the keys while it lives), and a focused control gets
+// keys only when the host hands them on (effEditKeyDown).
 #pragma once
 
 #include <cstdint>
@@ -38,9 +41,6 @@ class TNativeWindow {
   // Delivers every pending event of this window and of its pop-ups, then returns.
   virtual void ProcessEvents() = 0;
   virtual TPoint ClientToScreen(TPoint P) const = 0;
-  // Asks for the keyboard, so that keys reach the focused control. An X11
-  // window never does: the keyboard stays with the host.
-  virtual void TakeFocus() = 0;
   // A borderless window above everything at ScreenArea that takes all input
   // while it lives (clicks outside it arrive with coordinates outside it).
   virtual std::unique_ptr<TNativeWindow> CreatePopup(TNativeWindowClient& Client, const TRect& ScreenArea) = 0;

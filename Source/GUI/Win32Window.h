@@ -22,7 +22,6 @@ class TWin32Window : public TNativeWindow {
   // The thread's message loop (the host's) delivers this window's messages.
   void ProcessEvents() override {}
   TPoint ClientToScreen(TPoint P) const override;
-  void TakeFocus() override;
   std::unique_ptr<TNativeWindow> CreatePopup(TNativeWindowClient& Client, const TRect& ScreenArea) override;
 
  private:

@@ -164,10 +164,6 @@ TPoint TX11Window::ClientToScreen(TPoint P) const {
   return {SX, SY};
 }
 
-// The X input focus stays where the host put it: a focused control gets keys
-// only when the host hands them on (effEditKeyDown).
-void TX11Window::TakeFocus() {}
-
 std::unique_ptr<TNativeWindow> TX11Window::CreatePopup(TNativeWindowClient& Client, const TRect& ScreenArea) {
   return std::make_unique<TX11Window>(FDisplay, Client, 0, ScreenArea, true);
 }

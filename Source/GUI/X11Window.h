@@ -21,7 +21,6 @@ class TX11Window : public TNativeWindow {
   void Present(const TPixelMap& Image, const TRect& Area) override;
   void ProcessEvents() override { FDisplay->Pump(); }
   TPoint ClientToScreen(TPoint P) const override;
-  void TakeFocus() override;
   std::unique_ptr<TNativeWindow> CreatePopup(TNativeWindowClient& Client, const TRect& ScreenArea) override;
 
   // Hands one event of this window to the client.

@@ -314,7 +314,9 @@ int Editor(const std::string& Dll, const std::string& ShotPath) {
   Check(LastAutomatedIndex == 5, "the host hears of the ratio change");
   // A drag upwards with the left button turns it further.
   const float Wheeled = P.Effect->GetParameter(P.Effect, 5);
+  SetFocus(Frame);
   SendMessageW(Editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(208, 68));
+  Check(GetFocus() == Frame, "a click on a dial leaves the keyboard with the host's window");
   Check(GetCapture() == Editor, "a press captures the mouse for the drag");
   SendMessageW(Editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(208, 40));
   SendMessageW(Editor, WM_LBUTTONUP, 0, MAKELPARAM(208, 40));

@@ -38,10 +38,16 @@ class TXvfbServer {
   // Empty when the server did not start.
   const std::string& DisplayName() const { return FDisplayName; }
 
+  // A server that has not gone two seconds after Signal is killed: Xvfb
+  // can miss a SIGTERM and then sit out a long timeout of its own.
   void Stop(int Signal) {
     if (FPid <= 0) return;
     kill(FPid, Signal);
-    waitpid(FPid, nullptr, 0);
+    for (int Tick = 0; Tick < 200 && waitpid(FPid, nullptr, WNOHANG) == 0; ++Tick) usleep(10000);
+    if (waitpid(FPid, nullptr, WNOHANG) == 0) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, nullptr, 0);
+    }
     FPid = -1;
   }
 

@@ -1,0 +1,82 @@
+// The plug-in's LV2 ports: one control input per parameter (port i is
+// parameter i), the stereo audio ports, and the meter read-outs as control
+// outputs. The Turtle description and the instance both read this table, so
+// port indices, symbols and meter ranges are declared once. Symbols are what
+// hosts store in sessions and presets: they never change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "OmbrelDM.h"
+#include "OmbrelParameters.h"
+
+inline constexpr const char* kLV2PluginURI = "urn:ombrel:leveling-amplifier";
+
+// How a control port's value relates to its parameter's real value.
+enum class TControlKind {
+  Plain,        // the real value itself
+  Enabled,      // the host's bypass: port 1 (enabled) is "On/Off" 0 (processing), port 0 is "On/Off" 1
+  Enumeration,  // the real value, an integer with a named scale point per value
+};
+
+struct TLV2ControlPort {
+  const char* Symbol;
+  int Parameter;
+  TControlKind Kind;
+};
+
+struct TLV2AudioPort {
+  const char* Symbol;
+  const char* Name;
+  bool Input;
+  int Channel;
+};
+
+// A meter read-out in dB, written after every run and held within its range
+// (silence reads as the minimum, not minus infinity).
+struct TLV2MeterPort {
+  const char* Symbol;
+  const char* Name;
+  float Minimum, Maximum;
+  double (TOmbrelDataModule::*Read)() const;
+};
+
+inline constexpr std::array<TLV2ControlPort, 12> kControlPorts = {{
+    {"enabled", kParamOnOff, TControlKind::Enabled},
+    {"input_gain", kParamInput, TControlKind::Plain},
+    {"output_gain", kParamOutput, TControlKind::Plain},
+    {"attack", kParamAttack, TControlKind::Plain},
+    {"release", kParamRelease, TControlKind::Plain},
+    {"ratio", kParamRatio, TControlKind::Plain},
+    {"knee", kParamKnee, TControlKind::Plain},
+    {"mix", kParamMix, TControlKind::Plain},
+    {"meter_display", kParamVUMeterDisplay, TControlKind::Enumeration},
+    {"meter_speed", kParamVUMeterSpeed, TControlKind::Plain},
+    {"hp_frequency", kParamHighpassFrequency, TControlKind::Plain},
+    {"hp_order", kParamHighpassOrder, TControlKind::Enumeration},
+}};
+
+inline constexpr std::array<TLV2AudioPort, 4> kAudioPorts = {{
+    {"in_l", "Left In", true, 0},
+    {"in_r", "Right In", true, 1},
+    {"out_l", "Left Out", false, 0},
+    {"out_r", "Right Out", false, 1},
+}};
+
+inline constexpr std::array<TLV2MeterPort, 3> kMeterPorts = {{
+    {"level_in", "Input Level", -120, 24, &TOmbrelDataModule::InLevel_dB},
+    {"gain_reduction", "Gain Reduction", -120, 0, &TOmbrelDataModule::GRReduction_dB},
+    {"level_out", "Output Level", -120, 24, &TOmbrelDataModule::OutLevel_dB},
+}};
+
+inline constexpr std::uint32_t kFirstAudioPort = kControlPorts.size();
+inline constexpr std::uint32_t kFirstMeterPort = kFirstAudioPort + kAudioPorts.size();
+inline constexpr std::uint32_t kPortCount = kFirstMeterPort + kMeterPorts.size();
+
+constexpr bool ControlPortsFollowParameters() {
+  for (std::size_t i = 0; i < kControlPorts.size(); ++i)
+    if (kControlPorts[i].Parameter != static_cast<int>(i)) return false;
+  return true;
+}
+static_assert(ControlPortsFollowParameters(), "control port i must be parameter i");

@@ -25,10 +25,10 @@ class TLV2Instance {
   // With any port unconnected nothing is read, processed or written.
   void Run(std::uint32_t SampleCount);
 
-  // Blocks are processed whatever their length; this is only what the module is told.
+ private:
+  // What the module is told when the host does not say; blocks of any length are processed.
   static constexpr int kDefaultBlockLength = 4096;
 
- private:
   bool AllPortsConnected() const;
   void ApplyControlChanges();
   void Process(std::uint32_t SampleCount);

@@ -231,6 +231,8 @@ class TBlockOptions {
     FFeatures[0] = &FMapFeature;
     FFeatures[1] = &FOptionsFeature;
   }
+  TBlockOptions(const TBlockOptions&) = delete;  // the features point into the object
+  TBlockOptions& operator=(const TBlockOptions&) = delete;
   const LV2_Feature* const* Features() const { return FFeatures; }
 
  private:

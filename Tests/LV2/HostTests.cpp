@@ -197,6 +197,15 @@ TEST(LV2Bundle, TurtleValidatesAgainstTheLV2Schemas) {
 
 class LV2Apply : public ::testing::TestWithParam<int> {};
 
+// A WAV file's samples as bytes. The files themselves are not compared: their
+// PEAK chunk carries the second they were written in.
+std::string SampleBytes(const std::string& Path) {
+  std::string Bytes;
+  for (const std::vector<float>& Channel : ReadWav(Path))
+    Bytes.append(reinterpret_cast<const char*>(Channel.data()), Channel.size() * sizeof(float));
+  return Bytes;
+}
+
 // lilv's lv2apply runs one frame per run call; the output does not depend on it.
 TEST_P(LV2Apply, RendersTheVSTLibrarysBytes) {
   TScratch Scratch;
@@ -208,11 +217,11 @@ TEST_P(LV2Apply, RendersTheVSTLibrarysBytes) {
   const TCommandResult Run = RunCommand(Line + " " + kURI, kToolSeconds);
   ASSERT_EQ(Run.Status, 0) << Run.Output;
   RenderWithVsthost(In, VST);
-  const std::string Bytes = FileBytes(LV2);
-  EXPECT_GT(Bytes.size(), static_cast<std::size_t>(8 * Rate));
-  EXPECT_TRUE(Bytes == FileBytes(VST)) << "lv2apply's and vsthost's renders differ";
+  const std::string Bytes = SampleBytes(LV2);
+  EXPECT_EQ(Bytes.size(), static_cast<std::size_t>(2 * 2 * Rate * sizeof(float)));
+  EXPECT_TRUE(Bytes == SampleBytes(VST)) << "lv2apply's and vsthost's renders differ";
   RenderWithVsthost(In, Scratch.Path("defaults.wav"), false);
-  EXPECT_FALSE(Bytes == FileBytes(Scratch.Path("defaults.wav"))) << "the settings changed nothing";
+  EXPECT_FALSE(Bytes == SampleBytes(Scratch.Path("defaults.wav"))) << "the settings changed nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, LV2Apply, ::testing::Values(44100, 96000));

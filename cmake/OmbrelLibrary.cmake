@@ -3,10 +3,11 @@
 # Code includes a library's headers by its folder: "DSP/LevelingAmplifier.h", "VST/VSTEffect.h". Each library
 # has an include root of its own in the build tree that holds only its folder (a symbolic link into Source/),
 # and links the libraries below it that it may use. So neither its own sources nor its users reach the headers
-# of a library they do not link: a wrong include fails to compile.
+# of a library they do not link: a wrong include fails to compile. Tests/Layering checks each root.
 #
 # A new library Source/<Folder>: add_subdirectory(Source/<Folder>) in the top-level CMakeLists.txt, and there
 #   ombrel_library(ombrel_<folder> ROOT <Folder> DEPS <the libraries it may use> SOURCES <files>)
+# then a line for it in Tests/Layering/CMakeLists.txt.
 
 set(OMBREL_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "DSP/DspErrors.h"
+#include "DSP/LevelConversion.h"
 #include "OmbrelParameters.h"
 #include "OmbrelValues.h"
 #include "VST/HostArguments.h"
@@ -63,6 +64,20 @@ void TOmbrelDataModule::VSTModuleSampleRateChange(TObject*, float Rate) {
 
 // The host's soft bypass is acknowledged and changes nothing; "On/Off" bypasses.
 void TOmbrelDataModule::VSTModuleSoftBypass(TObject*, bool) {}
+
+// Levels from outside
+
+void TOmbrelDataModule::SetInLevel_dB(double Value) {
+  FInLevel.store(DecibelToLinear(Value), std::memory_order_relaxed);
+}
+
+void TOmbrelDataModule::SetGRReduction_dB(double Value) {
+  FGainReduction.store(DecibelToLinear(Value), std::memory_order_relaxed);
+}
+
+void TOmbrelDataModule::SetOutLevel_dB(double Value) {
+  FOutLevel.store(DecibelToLinear(Value), std::memory_order_relaxed);
+}
 
 // Parameter handlers
 

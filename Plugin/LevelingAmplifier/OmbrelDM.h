@@ -34,6 +34,12 @@ class TOmbrelDataModule final : public TVSTModule {
   double OutLevel_dB() const;
   double GRReduction() const { return FGainReduction.load(std::memory_order_relaxed); }
   double GRReduction_dB() const;
+  // Levels measured elsewhere, for a module that does not process (the LV2
+  // editor's, which shows the plug-in's meter ports): the read-outs give them
+  // back until the module writes its own (a processed block, a reset).
+  void SetInLevel_dB(double Value);
+  void SetGRReduction_dB(double Value);
+  void SetOutLevel_dB(double Value);
   double LevelFallOff_ms() const { return FLevelFallOff_ms; }
   void SetLevelFallOff_ms(double Value);
 

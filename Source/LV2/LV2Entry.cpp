@@ -1,6 +1,6 @@
 // The library's LV2 entry: one plug-in descriptor whose functions forward to
-// the instance and let no exception reach the host. The editor's LV2 UI will
-// be exported from this library as lv2ui_descriptor beside it.
+// the instance and let no exception reach the host. The editor's UI
+// descriptor is exported beside it (LV2UIEntry.cpp).
 #include <lv2/core/lv2.h>
 
 #include "LV2Instance.h"

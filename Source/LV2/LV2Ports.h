@@ -1,7 +1,7 @@
 // The plug-in's LV2 ports: one control input per parameter (port i is
 // parameter i), the stereo audio ports, and the meter read-outs as control
-// outputs. The Turtle description and the instance both read this table, so
-// port indices, symbols and meter ranges are declared once. Symbols are what
+// outputs. The Turtle description, the instance and the UI read this table,
+// so port indices, symbols and meter ranges are declared once. Symbols are what
 // hosts store in sessions and presets: they never change.
 #pragma once
 
@@ -12,6 +12,8 @@
 #include "OmbrelParameters.h"
 
 inline constexpr const char* kLV2PluginURI = "urn:ombrel:leveling-amplifier";
+// The plug-in's editor as an X11 UI in the same library.
+inline constexpr const char* kLV2UIURI = "urn:ombrel:leveling-amplifier#ui";
 
 // How a control port's value relates to its parameter's real value.
 enum class TControlKind {
@@ -34,12 +36,14 @@ struct TLV2AudioPort {
 };
 
 // A meter read-out in dB, written after every run and held within its range
-// (silence reads as the minimum, not minus infinity).
+// (silence reads as the minimum, not minus infinity). The instance reads the
+// level from its module; the editor's module is shown it.
 struct TLV2MeterPort {
   const char* Symbol;
   const char* Name;
   float Minimum, Maximum;
   double (TOmbrelDataModule::*Read)() const;
+  void (TOmbrelDataModule::*Show)(double Level_dB);
 };
 
 inline constexpr std::array<TLV2ControlPort, 12> kControlPorts = {{
@@ -65,9 +69,10 @@ inline constexpr std::array<TLV2AudioPort, 4> kAudioPorts = {{
 }};
 
 inline constexpr std::array<TLV2MeterPort, 3> kMeterPorts = {{
-    {"level_in", "Input Level", -120, 24, &TOmbrelDataModule::InLevel_dB},
-    {"gain_reduction", "Gain Reduction", -120, 0, &TOmbrelDataModule::GRReduction_dB},
-    {"level_out", "Output Level", -120, 24, &TOmbrelDataModule::OutLevel_dB},
+    {"level_in", "Input Level", -120, 24, &TOmbrelDataModule::InLevel_dB, &TOmbrelDataModule::SetInLevel_dB},
+    {"gain_reduction", "Gain Reduction", -120, 0, &TOmbrelDataModule::GRReduction_dB,
+     &TOmbrelDataModule::SetGRReduction_dB},
+    {"level_out", "Output Level", -120, 24, &TOmbrelDataModule::OutLevel_dB, &TOmbrelDataModule::SetOutLevel_dB},
 }};
 
 inline constexpr std::uint32_t kFirstAudioPort = kControlPorts.size();

@@ -57,10 +57,10 @@ std::set<std::string> Words(const std::string& Text, std::size_t Column, const s
   return Found;
 }
 
-TEST(LV2Library, ExportsOnlyTheDescriptor) {
+TEST(LV2Library, ExportsOnlyTheDescriptors) {
   const TCommandResult Run = RunCommand("nm -D --defined-only " + Quoted(OMBREL_LV2_LIBRARY), kToolSeconds);
   ASSERT_EQ(Run.Status, 0) << Run.Output;
-  EXPECT_EQ(Words(Run.Output, 2), std::set<std::string>{"lv2_descriptor"}) << Run.Output;
+  EXPECT_EQ(Words(Run.Output, 2), (std::set<std::string>{"lv2_descriptor", "lv2ui_descriptor"})) << Run.Output;
 }
 
 TEST(LV2Library, NeedsWhatTheVSTLibraryNeeds) {

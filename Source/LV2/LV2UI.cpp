@@ -1,0 +1,93 @@
+#include "LV2UI.h"
+
+#include <lv2/core/lv2_util.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "GUI/Form.h"
+#include "LV2PortValue.h"
+#include "LV2Ports.h"
+
+namespace {
+
+// The VST version the module's host handshake asks for.
+constexpr TVstIntPtr kHostVersion = 2400;
+
+void* ParentWindow(const LV2_Feature* const* Features) {
+  void* Parent = lv2_features_data(Features, LV2_UI__parent);
+  if (!Parent) throw std::runtime_error("the host passed no parent window");
+  return Parent;
+}
+
+void AnnounceSize(const LV2_Feature* const* Features, const TVSTEditorForm& Form) {
+  const auto* Resize = static_cast<const LV2UI_Resize*>(lv2_features_data(Features, LV2_UI__resize));
+  if (Resize && Resize->ui_resize) Resize->ui_resize(Resize->handle, Form.ClientWidth(), Form.ClientHeight());
+}
+
+}  // namespace
+
+// The callback is given only once the module is open and its editor shown, so
+// neither the opening values nor the first showing reach the ports.
+TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV2_Feature* const* Features)
+    : FModule(OpenModule()), FWrite(Write), FController(Controller) {
+  FModule->HostCallEditOpen(0, 0, ParentWindow(Features), 0.0f);
+  const auto* Form = dynamic_cast<const TForm*>(FModule->EditorForm());
+  if (!Form || !Form->NativeWindow()) throw std::runtime_error("the editor cannot show in the host's window");
+  FWidget = Form->NativeWindow()->Handle();
+  AnnounceSize(Features, *FModule->EditorForm());
+  FModule->Effect()->ReservedForHost = reinterpret_cast<TVstIntPtr>(this);
+  FModule->SetAudioMaster(&HostCallback);
+}
+
+// From here on nothing reaches the host's write function.
+TLV2UI::~TLV2UI() {
+  FModule->Effect()->ReservedForHost = 0;
+  try {
+    FModule->HostCallEditClose(0, 0, nullptr, 0.0f);
+  } catch (...) {
+  }
+}
+
+void TLV2UI::Idle() { FModule->HostCallEditIdle(0, 0, nullptr, 0.0f); }
+
+void TLV2UI::PortEvent(std::uint32_t Port, std::uint32_t BufferSize, std::uint32_t Format, const void* Buffer) {
+  if (Format != 0 || BufferSize != sizeof(float) || !Buffer) return;
+  float Value;
+  std::memcpy(&Value, Buffer, sizeof(Value));
+  if (Port < kFirstAudioPort)
+    ShowControl(Port, Value);
+  else if (Port >= kFirstMeterPort && Port < kPortCount)
+    ShowMeter(Port - kFirstMeterPort, Value);
+}
+
+// Stored, not set: the value came from the host and is not announced back to it.
+void TLV2UI::ShowControl(std::uint32_t Port, float Value) {
+  const TLV2ControlPort& Control = kControlPorts[Port];
+  const TCustomVstParameterProperty& Property = FModule->ParameterProperties().Items(Control.Parameter);
+  if (const std::optional<float> Parameter = ParameterValueOfPort(Control.Kind, Property, Value))
+    FModule->StoreParameter(Control.Parameter, *Parameter);
+}
+
+void TLV2UI::ShowMeter(std::uint32_t Meter, float Value) {
+  if (!std::isfinite(Value)) return;
+  const TLV2MeterPort& Port = kMeterPorts[Meter];
+  (FModule.get()->*Port.Show)(std::clamp(Value, Port.Minimum, Port.Maximum));
+}
+
+TVstIntPtr VST_CALL TLV2UI::HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr, void*,
+                                         float) {
+  if (Opcode == amVersion) return kHostVersion;
+  auto* UI = Effect ? reinterpret_cast<TLV2UI*>(Effect->ReservedForHost) : nullptr;
+  if (Opcode == amAutomate && UI) UI->WriteControl(Index);
+  return 0;
+}
+
+// The parameter's stored real value, not the normalised one the announcement carries.
+void TLV2UI::WriteControl(int Parameter) {
+  if (Parameter < 0 || Parameter >= static_cast<int>(kControlPorts.size())) return;
+  const float Value = PortValueOfParameter(kControlPorts[Parameter].Kind, FModule->GetParameter(Parameter));
+  FWrite(FController, static_cast<std::uint32_t>(Parameter), sizeof(Value), 0, &Value);
+}

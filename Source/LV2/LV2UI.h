@@ -1,0 +1,52 @@
+// One LV2 UI: the plug-in's editor form over the plug-in's ports. It owns a
+// module of the plug-in's class that never processes, opened as an instance's
+// module is (so the editor form class and the opening values are the
+// plug-in's), and opens that module's editor in the host's parent window the
+// way a VST 2.4 host does, with a host callback of ours. The module's value
+// storage holds what the ports say:
+//  - a control port's event stores its value as the parameter's real value
+//    (clamped, a non-finite one refused); the framework shows the change on
+//    the form at the next idle, and nothing goes back to the host;
+//  - a gesture stores a value and announces it (amAutomate): the stored real
+//    value goes to the control port through the host's write function;
+//  - a meter port's event gives the module's read-out the level the form's
+//    meter timer shows.
+// LV2 hosts make every UI call on their UI thread; so the editor's thread rule holds.
+#pragma once
+
+#include <cstdint>
+
+#include <lv2/core/lv2.h>
+#include <lv2/ui/ui.h>
+
+#include "LV2Module.h"
+
+class TLV2UI {
+ public:
+  // Raises when the host passes no parent window or the editor cannot show in it.
+  TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV2_Feature* const* Features);
+  // Closes the editor, its window and its X connection, then the module.
+  ~TLV2UI();
+  TLV2UI(const TLV2UI&) = delete;
+  TLV2UI& operator=(const TLV2UI&) = delete;
+
+  // The editor's X window, a child of the host's parent window.
+  LV2UI_Widget Widget() const { return reinterpret_cast<LV2UI_Widget>(FWidget); }
+  // A port's value in the float protocol; any other event is ignored.
+  void PortEvent(std::uint32_t Port, std::uint32_t BufferSize, std::uint32_t Format, const void* Buffer);
+  // One tick of the editor: the parameter changes, the X events, the timers, the repaint.
+  void Idle();
+
+ private:
+  // The module's host: the handshake, and gestures to the ports.
+  static TVstIntPtr VST_CALL HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
+                                          void* Ptr, float Opt);
+  void WriteControl(int Parameter);
+  void ShowControl(std::uint32_t Port, float Value);
+  void ShowMeter(std::uint32_t Meter, float Value);
+
+  TOpenModule FModule;
+  LV2UI_Write_Function FWrite;
+  LV2UI_Controller FController;
+  std::uintptr_t FWidget = 0;
+};

@@ -1,0 +1,379 @@
+// The LV2 UI in a real X server, as a host runs it: a private Xvfb, a parent
+// window on a connection of the test's own, the UI instantiated through its
+// descriptor, idled, its pixels read back and input driven through XTest. The
+// UI reaches the plug-in only through the write function and the port events:
+// a gesture writes the control port, a port event moves what shows it (as the
+// VST 2.4 library's editor shows the same value), the meter follows the level
+// port of its source, and the host's own writes never come back to it.
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../XvfbServer.h"
+#include "LV2Plugin.h"
+#include "LV2UIHost.h"
+#include "VST/VSTEffect.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+// Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+constexpr int kWidth = 338, kHeight = 310;
+
+// Places on the editor, in its coordinates.
+struct TSpot {
+  int X, Y;
+};
+struct TArea {
+  int Left, Top, Width, Height;
+};
+constexpr TSpot kUpperPanelBorder{9, 60}, kLED{85, 151}, kInputBoxInside{21, 106}, kMeterFace{110, 194};
+constexpr TSpot kDialRatio{208, 68};
+// Inside the upper panel's border: the four dials and their read-outs, on black.
+constexpr TArea kUpperPanel{12, 12, 313, 110};
+constexpr TArea kInputDial{16, 36, 64, 64}, kInputText{16, 98, 64, 17}, kOutputDial{96, 36, 64, 64};
+constexpr TArea kRatioDial{176, 36, 64, 64}, kRatioText{176, 98, 64, 17};
+// The VU meter with its caption.
+constexpr TArea kMeter{80, 179, 168, 72};
+
+using TPixels = std::vector<unsigned long>;
+
+int RedOf(unsigned long P) { return static_cast<int>((P >> 16) & 0xFF); }
+int GreenOf(unsigned long P) { return static_cast<int>((P >> 8) & 0xFF); }
+int BlueOf(unsigned long P) { return static_cast<int>(P & 0xFF); }
+
+// The VST 2.4 library's editor in a host window of its own, with a host that only answers the handshake.
+class TVSTEditor {
+ public:
+  TVSTEditor(Display* Host, Window Parent) : FHost(Host) {
+    void* Library = dlopen(OMBREL_VST_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    auto Entry = Library ? reinterpret_cast<TVSTEffect* (*)(TAudioMasterCallback)>(dlsym(Library, "VSTPluginMain"))
+                         : nullptr;
+    FEffect = Entry ? Entry(&Callback) : nullptr;
+    if (!FEffect) return;
+    Dispatch(effOpen);
+    Dispatch(effEditOpen, reinterpret_cast<void*>(Parent));
+  }
+  ~TVSTEditor() {
+    if (!FEffect) return;
+    Dispatch(effEditClose);
+    Dispatch(effClose);
+  }
+  bool Valid() const { return FEffect != nullptr; }
+  // A parameter's normalised value, as a host's setParameter gives it.
+  void Set(int Index, float Normalised) { FEffect->SetParameter(FEffect, Index, Normalised); }
+  void Idle() {
+    XSync(FHost, False);
+    Dispatch(effEditIdle);
+  }
+
+ private:
+  static TVstIntPtr VST_CALL Callback(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void*, float) {
+    return Opcode == amVersion ? 2400 : 0;
+  }
+  TVstIntPtr Dispatch(TVstInt32 Opcode, void* Ptr = nullptr) {
+    return FEffect->Dispatcher(FEffect, Opcode, 0, 0, Ptr, 0);
+  }
+
+  Display* FHost;
+  TVSTEffect* FEffect = nullptr;
+};
+
+class LV2UIInX : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Server = new TXvfbServer;
+    if (!Server->DisplayName().empty()) setenv("DISPLAY", Server->DisplayName().c_str(), 1);
+  }
+  static void TearDownTestSuite() { delete Server; }
+
+  void SetUp() override {
+    if (Server->DisplayName().empty() || !(Host = XOpenDisplay(Server->DisplayName().c_str())))
+      GTEST_SKIP() << "Xvfb could not start";
+    int Event, Error, Major, Minor;
+    ASSERT_TRUE(XTestQueryExtension(Host, &Event, &Error, &Major, &Minor));
+    Parent = NewWindow(20);
+  }
+  void TearDown() override {
+    UI.reset();
+    if (Host) XCloseDisplay(Host);
+  }
+
+  Window NewWindow(int Left) {
+    const Window W = XCreateSimpleWindow(Host, DefaultRootWindow(Host), Left, 40, 360, 330, 0, 0, 0);
+    XMapWindow(Host, W);
+    XSync(Host, False);
+    return W;
+  }
+  // A new UI in the parent window, idled until its window shows.
+  bool Open() {
+    UI = std::make_unique<TLV2UIHost>(Parent);
+    return UI->Valid() && IdleUntil([&] { return Viewable(UI->Widget()); });
+  }
+
+  void Idle() {
+    XSync(Host, False);
+    UI->Idle();
+  }
+  // Idles until Done holds; bounded, so a lost event fails instead of hanging.
+  bool IdleUntil(const std::function<bool()>& Done) {
+    for (int i = 0; i < 500; ++i) {
+      Idle();
+      if (Done()) return true;
+      usleep(2000);
+    }
+    return false;
+  }
+
+  std::vector<Window> Children(Window W) {
+    XSync(Host, False);
+    Window Root, ParentOfW, *List = nullptr;
+    unsigned Count = 0;
+    XQueryTree(Host, W, &Root, &ParentOfW, &List, &Count);
+    std::vector<Window> Result(List, List + Count);
+    if (List) XFree(List);
+    return Result;
+  }
+  bool Viewable(Window W) {
+    XWindowAttributes Attributes;
+    return W && XGetWindowAttributes(Host, W, &Attributes) && Attributes.map_state == IsViewable;
+  }
+  TPixels Capture(Window W, const TArea& A) {
+    XSync(Host, False);
+    TPixels Pixels;
+    XImage* Image = XGetImage(Host, W, A.Left, A.Top, A.Width, A.Height, AllPlanes, ZPixmap);
+    if (!Image) return Pixels;
+    for (int y = 0; y < A.Height; ++y)
+      for (int x = 0; x < A.Width; ++x) Pixels.push_back(XGetPixel(Image, x, y) & 0xFFFFFF);
+    XDestroyImage(Image);
+    return Pixels;
+  }
+  TPixels Capture(const TArea& A) { return Capture(UI->Widget(), A); }
+  unsigned long Pixel(TSpot At) { return Capture({At.X, At.Y, 1, 1}).at(0); }
+  // Idles until Area shows something else than Before.
+  bool ChangesFrom(const TArea& Area, const TPixels& Before) {
+    return IdleUntil([&] { return Capture(Area) != Before; });
+  }
+  bool Shows(const TArea& Area, const TPixels& Expected) {
+    return IdleUntil([&] { return Capture(Area) == Expected; });
+  }
+
+  void MoveTo(TSpot At, int DY = 0) {
+    int RX, RY;
+    Window Unused;
+    XTranslateCoordinates(Host, UI->Widget(), DefaultRootWindow(Host), At.X, At.Y + DY, &RX, &RY, &Unused);
+    XTestFakeMotionEvent(Host, 0, RX, RY, CurrentTime);
+    Idle();
+  }
+  void Button(bool Press) {
+    XTestFakeButtonEvent(Host, 1, Press, CurrentTime);
+    Idle();
+  }
+  void Click(TSpot At) {
+    MoveTo(At);
+    Button(true);
+    Button(false);
+  }
+  // Drags vertically by DY pixels (up is negative) from At.
+  void Drag(TSpot At, int DY) {
+    MoveTo(At);
+    Button(true);
+    for (int Step = 1; Step <= 4; ++Step) MoveTo(At, DY * Step / 4);
+    Button(false);
+  }
+
+  static inline TXvfbServer* Server = nullptr;
+  Display* Host = nullptr;
+  Window Parent = 0;
+  std::unique_ptr<TLV2UIHost> UI;
+};
+
+void SavePng(const std::string& Path, const TPixels& Pixels, int Width, int Height) {
+  std::vector<std::uint8_t> Rgb;
+  for (unsigned long P : Pixels) Rgb.insert(Rgb.end(), {std::uint8_t(RedOf(P)), std::uint8_t(GreenOf(P)),
+                                                        std::uint8_t(BlueOf(P))});
+  stbi_write_png(Path.c_str(), Width, Height, 3, Rgb.data(), Width * 3);
+}
+
+std::size_t ColourCount(const TPixels& Pixels) { return std::set<unsigned long>(Pixels.begin(), Pixels.end()).size(); }
+
+}  // namespace
+
+TEST_F(LV2UIInX, ShowsTheEditorAt338By310InTheParentWindow) {
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Children(Parent), std::vector<Window>{UI->Widget()});
+  Window Root;
+  int X, Y;
+  unsigned Width, Height, BorderWidth, Depth;
+  XGetGeometry(Host, UI->Widget(), &Root, &X, &Y, &Width, &Height, &BorderWidth, &Depth);
+  EXPECT_EQ((std::vector<int>{X, Y, int(Width), int(Height)}), (std::vector<int>{0, 0, kWidth, kHeight}));
+  EXPECT_EQ(UI->Resizes(), (std::vector<std::pair<int, int>>{{kWidth, kHeight}}));
+
+  ASSERT_TRUE(IdleUntil([&] { return GreenOf(Pixel(kMeterFace)) > 150; })) << "the meter face lit";
+  const TPixels Screen = Capture({0, 0, kWidth, kHeight});
+  SavePng(OMBREL_UI_SCREENSHOT, Screen, kWidth, kHeight);
+  EXPECT_GT(ColourCount(Screen), 2000u) << "far more than a blank window";
+  EXPECT_GT(ColourCount(Capture(kRatioDial)), 100u) << "the ratio knob's artwork";
+  EXPECT_GT(ColourCount(Capture(kMeter)), 100u) << "the meter's artwork";
+  const unsigned long Border = Pixel(kUpperPanelBorder), Lamp = Pixel(kLED), Box = Pixel(kInputBoxInside);
+  EXPECT_TRUE(std::abs(RedOf(Border) - 0x80) < 0x30 && std::abs(BlueOf(Border) - 0x80) < 0x30) << std::hex << Border;
+  EXPECT_TRUE(RedOf(Lamp) > 160 && GreenOf(Lamp) < 120 && BlueOf(Lamp) < 120) << std::hex << Lamp;
+  EXPECT_TRUE(std::abs(RedOf(Box) - 0x11) <= 4 && std::abs(GreenOf(Box) - 0x11) <= 4) << std::hex << Box;
+  EXPECT_TRUE(UI->Writes().empty()) << "showing the editor wrote port " << UI->Writes().front().Port;
+}
+
+TEST_F(LV2UIInX, DraggingTheRatioDialWritesTheRatioPortAndNothingComesBack) {
+  ASSERT_TRUE(Open());
+  const TPixels Text = Capture(kRatioText);
+  Drag(kDialRatio, -40);
+  ASSERT_TRUE(IdleUntil([&] { return !UI->Writes().empty(); }));
+  for (const TPortWrite& w : UI->Writes()) {
+    EXPECT_EQ(w.Port, kRatio);
+    EXPECT_EQ(w.Size, sizeof(float));
+    EXPECT_EQ(w.Protocol, 0u);
+  }
+  const float Ratio = UI->Writes().back().Value;
+  EXPECT_TRUE(Ratio > 10 && Ratio <= 100) << Ratio;
+  EXPECT_TRUE(ChangesFrom(kRatioText, Text)) << "the ratio's read-out";
+  // The host tells the UI the value it was written; the UI shows it and writes nothing more.
+  UI->ClearWrites();
+  const TPixels Dial = Capture(kRatioDial);
+  UI->PortEvent(kRatio, Ratio);
+  UI->PortEvent(kOutputGain, 12);
+  ASSERT_TRUE(ChangesFrom(kOutputDial, Capture(kOutputDial)));
+  EXPECT_EQ(Capture(kRatioDial), Dial);
+  EXPECT_TRUE(UI->Writes().empty());
+}
+
+// The lamp is "On/Off", the enabled port the other way round: lit, the plug-in processes.
+TEST_F(LV2UIInX, ClickingTheLampWritesTheEnabledPort) {
+  ASSERT_TRUE(Open());
+  Click(kLED);
+  ASSERT_TRUE(IdleUntil([&] { return !UI->Writes().empty(); }));
+  ASSERT_EQ(UI->Writes().size(), 1u);
+  EXPECT_EQ(UI->Writes()[0].Port, kEnabled);
+  EXPECT_EQ(UI->Writes()[0].Value, 0.0f);
+  ASSERT_TRUE(IdleUntil([&] { return RedOf(Pixel(kLED)) < 120; })) << "the lamp dims";
+  Click(kLED);
+  ASSERT_TRUE(IdleUntil([&] { return UI->Writes().size() == 2; }));
+  EXPECT_EQ(UI->Writes()[1].Value, 1.0f);
+}
+
+// Input at 6 dB shows on the dial and the read-out as the VST 2.4 editor shows
+// it; a value out of range shows as its limit, one that is no number changes nothing.
+TEST_F(LV2UIInX, InputPortEventMovesTheDialAndItsText) {
+  ASSERT_TRUE(Open());
+  const TPixels Dial = Capture(kInputDial), Text = Capture(kInputText);
+  UI->PortEvent(kInputGain, 6.0f);
+  ASSERT_TRUE(ChangesFrom(kInputDial, Dial));
+  ASSERT_TRUE(ChangesFrom(kInputText, Text));
+  const TPixels At6 = Capture(kUpperPanel);
+
+  const Window VSTParent = NewWindow(420);
+  TVSTEditor VST(Host, VSTParent);
+  ASSERT_TRUE(VST.Valid());
+  VST.Set(kInputGain, (6.0f + 24) / 48);
+  const auto VSTShows = [&] {
+    for (int i = 0; i < 500; ++i) {
+      VST.Idle();
+      const std::vector<Window> Kids = Children(VSTParent);
+      if (Kids.size() == 1 && Capture(Kids[0], kUpperPanel) == At6) return true;
+      usleep(2000);
+    }
+    return false;
+  };
+  EXPECT_TRUE(VSTShows()) << "the VST 2.4 editor shows another upper panel at Input 6 dB";
+
+  // The ratio's read-out shows the parameter itself, so an unclamped value would show there.
+  UI->PortEvent(kRatio, 100.0f);
+  ASSERT_TRUE(ChangesFrom(kUpperPanel, At6));
+  const TPixels AtLimit = Capture(kUpperPanel);
+  UI->PortEvent(kRatio, 10.0f);
+  ASSERT_TRUE(Shows(kUpperPanel, At6));
+  UI->PortEvent(kRatio, 1000.0f);
+  EXPECT_TRUE(Shows(kUpperPanel, AtLimit)) << "a ratio of 1000 shows as the limit, 100";
+  const std::vector<TArea> Kept = {kInputDial, kInputText, kRatioDial, kRatioText};
+  const auto CaptureKept = [&] {
+    std::vector<TPixels> Areas;
+    for (const TArea& Area : Kept) Areas.push_back(Capture(Area));
+    return Areas;
+  };
+  const std::vector<TPixels> Before = CaptureKept();
+  for (float NotANumber : {NAN, INFINITY, -INFINITY}) {
+    UI->PortEvent(kInputGain, NotANumber);
+    UI->PortEvent(kRatio, NotANumber);
+  }
+  // Port events show at the same idle tick: once Output shows, the others would have too.
+  UI->PortEvent(kOutputGain, 3.0f);
+  ASSERT_TRUE(ChangesFrom(kOutputDial, Capture(kOutputDial)));
+  EXPECT_TRUE(CaptureKept() == Before) << "a value that is no number showed";
+  EXPECT_TRUE(UI->Writes().empty()) << "a port event wrote port " << UI->Writes().front().Port;
+}
+
+// With each source chosen through its port, the needle follows that source's
+// level port and no other: the other two at 0 dB leave it at rest.
+TEST_F(LV2UIInX, MeterFollowsTheLevelPortOfItsSource) {
+  ASSERT_TRUE(Open());
+  for (std::uint32_t Source = 0; Source < 3; ++Source) {
+    SCOPED_TRACE("source " + std::to_string(Source));
+    for (std::uint32_t Meter = kLevelIn; Meter <= kLevelOut; ++Meter) UI->PortEvent(Meter, -120);
+    const TPixels Before = Capture(kMeter);
+    UI->PortEvent(kMeterDisplay, static_cast<float>(Source));
+    if (Source != 0) {
+      ASSERT_TRUE(ChangesFrom(kMeter, Before)) << "the caption names the source";
+    }
+    const TPixels Rest = Capture(kMeter);
+    for (std::uint32_t Meter = kLevelIn; Meter <= kLevelOut; ++Meter) UI->PortEvent(Meter, 0);
+    ASSERT_TRUE(ChangesFrom(kMeter, Rest)) << "the needle moves to 0 dB";
+    UI->PortEvent(kLevelIn + Source, -120);
+    EXPECT_TRUE(Shows(kMeter, Rest)) << "the other levels move the needle";
+  }
+  EXPECT_TRUE(UI->Writes().empty());
+}
+
+TEST_F(LV2UIInX, CleanupClosesTheWindowAndTheXConnection) {
+  const auto OpenFiles = [] {
+    const std::filesystem::directory_iterator Files("/proc/self/fd");
+    return std::distance(begin(Files), end(Files));
+  };
+  ASSERT_TRUE(Open());  // a first UI, so that what the library sets up once is there
+  UI.reset();
+  const auto Before = OpenFiles();
+  ASSERT_TRUE(Open());
+  EXPECT_GT(OpenFiles(), Before) << "the UI has a connection of its own";
+  UI.reset();
+  EXPECT_EQ(OpenFiles(), Before);
+  EXPECT_TRUE(Children(Parent).empty());
+}
+
+TEST_F(LV2UIInX, RefusesAnotherPluginOrNoParentWindow) {
+  EXPECT_FALSE(TLV2UIHost(0).Valid()) << "no parent";
+  EXPECT_FALSE(TLV2UIHost(Parent, "urn:ombrel:another").Valid());
+  EXPECT_TRUE(Children(Parent).empty());
+  EXPECT_TRUE(TLV2UIHost(Parent).Valid());
+}
+
+TEST(LV2UIDescriptor, IsTheX11UIWithTheIdleInterface) {
+  const LV2UI_Descriptor& Descriptor = UIDescriptor();
+  EXPECT_STREQ(Descriptor.URI, "urn:ombrel:leveling-amplifier#ui");
+  EXPECT_NE(Descriptor.extension_data(LV2_UI__idleInterface), nullptr);
+  for (const char* Uri : {LV2_UI__showInterface, LV2_UI__resize, "http://lv2plug.in/ns/ext/options#interface", ""})
+    EXPECT_EQ(Descriptor.extension_data(Uri), nullptr) << Uri;
+}

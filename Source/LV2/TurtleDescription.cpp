@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "LV2PortValue.h"
 #include "LV2Ports.h"
@@ -19,6 +20,7 @@ constexpr const char* kPrefixes =
     "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix rdf:    <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs:   <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix ui:     <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units:  <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid:   <http://lv2plug.in/ns/ext/urid#> .\n"
     "@prefix bufsz:  <http://lv2plug.in/ns/ext/buf-size#> .\n\n";
@@ -105,12 +107,32 @@ void ControlPort(TPortWriter& Port, TOmbrelDataModule& Module, std::uint32_t Ind
   Port.End();
 }
 
+// The editor: embedded in the host's window, pumped by the host's idle calls,
+// of one size, and told the value of every control port, the meters included.
+std::string UITurtle() {
+  std::string Text = std::string("<") + kLV2UIURI + ">\n";
+  Text += "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n";
+  Text += "\tlv2:optionalFeature ui:noUserResize , ui:fixedSize ;\n";
+  Text += "\tlv2:extensionData ui:idleInterface ;\n";
+  Text += "\tui:portNotification ";
+  bool First = true;
+  const auto Notify = [&](const char* Symbol) {
+    Text += std::string(std::exchange(First, false) ? "" : " , ") + "[\n\t\tui:plugin <" + kLV2PluginURI +
+            "> ;\n\t\tlv2:symbol " + Literal(Symbol) + " ;\n\t\tui:protocol ui:floatProtocol\n\t]";
+  };
+  for (const TLV2ControlPort& Control : kControlPorts) Notify(Control.Symbol);
+  for (const TLV2MeterPort& Meter : kMeterPorts) Notify(Meter.Symbol);
+  return Text + " .\n";
+}
+
 }  // namespace
 
 std::string ManifestTurtle(const std::string& BinaryFile) {
-  // The editor's UI will be declared here too (a ui:X11UI with its own binary entry in the same library).
-  return std::string(kPrefixes) + "<" + kLV2PluginURI + ">\n\ta lv2:Plugin ;\n\tlv2:binary <" + BinaryFile +
-         "> ;\n\trdfs:seeAlso <" + kPluginTurtleFile + "> .\n";
+  const auto Entry = [&](const char* Uri, const char* Class) {
+    return std::string("<") + Uri + ">\n\ta " + Class + " ;\n\tlv2:binary <" + BinaryFile + "> ;\n\trdfs:seeAlso <" +
+           kPluginTurtleFile + "> .\n";
+  };
+  return std::string(kPrefixes) + Entry(kLV2PluginURI, "lv2:Plugin") + "\n" + Entry(kLV2UIURI, "ui:X11UI");
 }
 
 std::string PluginTurtle(TOmbrelDataModule& Module) {
@@ -126,6 +148,7 @@ std::string PluginTurtle(TOmbrelDataModule& Module) {
   Text += "\tlv2:microVersion " + std::to_string(Module.VersionRelease()) + " ;\n";
   Text += "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n";
   Text += "\topts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n";
+  Text += std::string("\tui:ui <") + kLV2UIURI + "> ;\n";
   TPortWriter Port(Text);
   for (std::uint32_t i = 0; i < kControlPorts.size(); ++i) ControlPort(Port, Module, i);
   for (std::uint32_t i = 0; i < kAudioPorts.size(); ++i) {
@@ -141,5 +164,5 @@ std::string PluginTurtle(TOmbrelDataModule& Module) {
     Port.Line("units:unit units:db");
     Port.End();
   }
-  return Text + " .\n";
+  return Text + " .\n\n" + UITurtle();
 }

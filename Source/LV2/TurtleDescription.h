@@ -10,8 +10,10 @@
 
 inline constexpr const char* kPluginTurtleFile = "ombrel-leveling-amplifier.ttl";
 
-// manifest.ttl: the plug-in's URI, its binary and its description file.
+// manifest.ttl: the URIs of the plug-in and its editor's UI, their binary (one
+// library for both) and their description file.
 std::string ManifestTurtle(const std::string& BinaryFile);
-// The description of a module just opened. Raises when a parameter has a unit
-// without an LV2 equivalent or the parameters and ports do not match.
+// The description of a module just opened, and of its UI: the features it
+// needs and the ports it hears of. Raises when a parameter has a unit without
+// an LV2 equivalent or the parameters and ports do not match.
 std::string PluginTurtle(TOmbrelDataModule& Module);

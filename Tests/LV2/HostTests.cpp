@@ -97,11 +97,16 @@ struct TPortFacts {
   std::vector<std::string> Lines;  // further lines, in any order
 };
 
-TEST(LV2Bundle, LV2InfoListsThePluginAndItsPorts) {
+TEST(LV2Bundle, LV2InfoListsThePluginItsUIAndItsPorts) {
   const TCommandResult Run = RunCommand(kLV2Path + "lv2info " + kURI, kToolSeconds);
   ASSERT_EQ(Run.Status, 0) << Run.Output;
   EXPECT_NE(Run.Output.find("Name:              Ombrel Leveling Amplifier\n"), std::string::npos) << Run.Output;
   EXPECT_NE(Run.Output.find("Author:            Brannoch\n"), std::string::npos);
+  const std::string Bundle = "file://" + std::filesystem::canonical(OMBREL_LV2_PATH).string() +
+                             "/ombrel-leveling-amplifier.lv2/";
+  const std::string UI = "\tUIs:\n\t\t" + kURI + "#ui\n\t\t\tClass:  http://lv2plug.in/ns/extensions/ui#X11UI\n" +
+                         "\t\t\tBinary: " + Bundle + "ombrel-leveling-amplifier.so\n\t\t\tBundle: " + Bundle + "\n";
+  EXPECT_NE(Run.Output.find(UI), std::string::npos) << "no " << UI << " in\n" << Run.Output;
   const std::string Core = "http://lv2plug.in/ns/lv2core#", Log = "http://lv2plug.in/ns/ext/port-props#logarithmic";
   const TPortFacts Ports[] = {
       {"enabled", "On/Off", "0", "1", "1", {"Designation: " + Core + "enabled", Core + "toggled"}},

@@ -13,7 +13,9 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,7 +47,7 @@ struct TArea {
   int Left, Top, Width, Height;
 };
 constexpr TSpot kUpperPanelBorder{9, 60}, kLED{85, 151}, kInputBoxInside{21, 106}, kMeterFace{110, 194};
-constexpr TSpot kDialRatio{208, 68};
+constexpr TSpot kDialRatio{208, 68}, kLogo{175, 150};
 // Inside the upper panel's border: the four dials and their read-outs, on black.
 constexpr TArea kUpperPanel{12, 12, 313, 110};
 constexpr TArea kInputDial{16, 36, 64, 64}, kInputText{16, 98, 64, 17}, kOutputDial{96, 36, 64, 64};
@@ -346,6 +348,28 @@ TEST_F(LV2UIInX, MeterFollowsTheLevelPortOfItsSource) {
     EXPECT_TRUE(Shows(kMeter, Rest)) << "the other levels move the needle";
   }
   EXPECT_TRUE(UI->Writes().empty());
+}
+
+// The logo opens the manual in the bundle beside the library: its address goes
+// to the desktop's opener (a script on PATH in place of xdg-open that writes what it receives).
+TEST_F(LV2UIInX, LogoOpensTheManualInTheBundle) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(Open());
+  const fs::path Bin = fs::temp_directory_path() / ("ombrel-lv2-ui-" + std::to_string(getpid())), Out = Bin / "opened";
+  fs::create_directories(Bin);
+  std::ofstream(Bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > " << Out << ".tmp && mv " << Out << ".tmp "
+                                  << Out << "\n";
+  fs::permissions(Bin / "xdg-open", fs::perms::owner_all);
+  const std::string Path = getenv("PATH");
+  setenv("PATH", (Bin.string() + ":" + Path).c_str(), 1);
+  Click(kLogo);
+  for (int i = 0; i < 500 && !fs::exists(Out); ++i) usleep(10000);
+  std::ifstream Opened(Out);
+  const std::string Address{std::istreambuf_iterator<char>(Opened), {}};
+  const fs::path Manual = fs::path(OMBREL_LV2_LIBRARY).parent_path() / "ombrel-leveling-amplifier" / "manual.html";
+  EXPECT_EQ(Address, "file://" + fs::weakly_canonical(Manual).string());
+  setenv("PATH", Path.c_str(), 1);
+  fs::remove_all(Bin);
 }
 
 TEST_F(LV2UIInX, CleanupClosesTheWindowAndTheXConnection) {

@@ -387,9 +387,14 @@ TEST_F(LV2UIInX, CleanupClosesTheWindowAndTheXConnection) {
   EXPECT_TRUE(Children(Parent).empty());
 }
 
-TEST_F(LV2UIInX, RefusesAnotherPluginOrNoParentWindow) {
+// Refused: a parent missing, another plug-in's URI, an X server the UI cannot reach.
+TEST_F(LV2UIInX, RefusesWhatItCannotShowIn) {
   EXPECT_FALSE(TLV2UIHost(0).Valid()) << "no parent";
   EXPECT_FALSE(TLV2UIHost(Parent, "urn:ombrel:another").Valid());
+  const std::string Display = getenv("DISPLAY");
+  setenv("DISPLAY", ":65000", 1);
+  EXPECT_FALSE(TLV2UIHost(Parent).Valid()) << "no X server";
+  setenv("DISPLAY", Display.c_str(), 1);
   EXPECT_TRUE(Children(Parent).empty());
   EXPECT_TRUE(TLV2UIHost(Parent).Valid());
 }

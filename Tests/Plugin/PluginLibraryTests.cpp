@@ -40,7 +40,9 @@ class PluginLibrary : public ::testing::Test {
     Dispatch(effOpen);
   }
   void TearDown() override {
-    if (Effect) EXPECT_EQ(Dispatch(effClose), 1);
+    if (Effect) {
+      EXPECT_EQ(Dispatch(effClose), 1);
+    }
     if (Library) dlclose(Library);
   }
   TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,

@@ -22,7 +22,9 @@ thread_local bool CountAllocations = false;
 thread_local size_t Allocations = 0, AllocatedBytes = 0;
 }  // namespace
 
-void* operator new(size_t Size) {
+// The replacements stay out of line: inlined into a caller, their malloc or free
+// would meet the other's operator there, a pair GCC reports as mismatched.
+[[gnu::noinline]] void* operator new(size_t Size) {
   if (CountAllocations) {
     ++Allocations;
     AllocatedBytes += Size;
@@ -30,8 +32,8 @@ void* operator new(size_t Size) {
   if (void* p = std::malloc(Size ? Size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

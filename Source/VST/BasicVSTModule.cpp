@@ -77,8 +77,8 @@ void TBasicVSTModule::SetAudioMaster(TAudioMasterCallback Value) {
 TVstIntPtr TBasicVSTModule::HostCallDispatch(TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value, void* Ptr,
                                              float Opt) {
   // An unknown opcode runs no handler and is answered 0; the notification hears it all the same.
-  const bool Known = Opcode >= 0 && Opcode < kDispatcherOpcodeCount;
-  const TVstIntPtr Result = Known ? (this->*kHandlers[Opcode])(Index, Value, Ptr, Opt) : 0;
+  const THandlerSlot Handler = Opcode >= 0 && Opcode < kDispatcherOpcodeCount ? kHandlers[Opcode] : nullptr;
+  const TVstIntPtr Result = Handler ? (this->*Handler)(Index, Value, Ptr, Opt) : 0;
   // After effClose the module no longer exists.
   if (Opcode != effClose) AfterDispatch(static_cast<TDispatcherOpcode>(Opcode));
   return Result;

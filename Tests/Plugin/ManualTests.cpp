@@ -9,7 +9,16 @@
 
 #include <filesystem>
 #include <fstream>
+// GCC 12 reports std::function members of its own regex automaton as maybe used
+// uninitialized under AddressSanitizer (GCC bug 105616): a false positive inside the header.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #include <string>
 #include <vector>
 

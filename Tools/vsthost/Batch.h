@@ -19,7 +19,7 @@ struct TBatchOptions {
 struct TBatchResult {
   TRenderFiles Files;
   std::optional<TRenderSummary> Summary;  // none: the file failed
-  std::string Error;  // why, naming the file
+  std::string Error;                      // why, naming the file
 };
 
 // Each input goes into OutputDirectory (made when missing) under its own file

@@ -55,9 +55,11 @@ TBenchResult Bench(const TBenchOptions& Options) {
   TPlugin plugin(Options.PluginPath);
   plugin.SetStream(Options.SampleRate, Options.BlockSize);
   TBlockProcessor processor(plugin, Options.Precision, Options.BlockSize);
-  const std::size_t frames = std::max<std::size_t>(Options.BlockSize, std::llround(Options.Seconds * Options.SampleRate));
+  const std::size_t frames =
+      std::max<std::size_t>(Options.BlockSize, std::llround(Options.Seconds * Options.SampleRate));
   const std::vector<double> timed = TimedSignal(Options, frames);
-  const std::vector<double> loud = Options.Signal == TBenchSignal::SilenceAfterLoud ? Noise(frames, 1.0) : std::vector<double>{};
+  const std::vector<double> loud =
+      Options.Signal == TBenchSignal::SilenceAfterLoud ? Noise(frames, 1.0) : std::vector<double>{};
 
   std::vector<double> costs;
   plugin.Resume();

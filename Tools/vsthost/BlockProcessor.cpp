@@ -9,8 +9,11 @@ constexpr int kMinChannels = 2;
 }  // namespace
 
 TBlockProcessor::TBlockProcessor(const TPlugin& Plugin, TPrecision Precision, int MaxFrames)
-    : FEffect(Plugin.Effect()), FPrecision(Precision), FMaxFrames(MaxFrames),
-      FInputs(std::max(FEffect.numInputs, kMinChannels)), FOutputs(std::max(FEffect.numOutputs, kMinChannels)) {
+    : FEffect(Plugin.Effect()),
+      FPrecision(Precision),
+      FMaxFrames(MaxFrames),
+      FInputs(std::max(FEffect.numInputs, kMinChannels)),
+      FOutputs(std::max(FEffect.numOutputs, kMinChannels)) {
   Plugin.SetPrecision(Precision);
   if (Precision == TPrecision::Double)
     Allocate(F64);

@@ -121,20 +121,20 @@ TCommand ParseRender(int Argc, const char* const* Argv, const std::string& Defau
   TRenderOptions options;
   std::string outDirectory;
   std::optional<int> jobs;
-  std::vector<std::string> positional = Walk(
-      Argc, Argv,
-      {{"--set", {true, [&](const std::string& v) { options.Settings.push_back(ParseAssignment(v)); }}},
-       {"--block", {true, [&](const std::string& v) { options.BlockSize = Integer("--block", v, 1, 1 << 20); }}},
-       {"--precision", {true, [&](const std::string& v) { options.Precision = PrecisionNamed(v); }}},
-       {"--plot", {true, [&](const std::string& v) { options.PlotPath = v; }}},
-       {"--csv", {true, [&](const std::string& v) { options.CsvPath = v; }}},
-       {"--json", {false, [&](auto&) { options.Json = true; }}},
-       {"--target-lufs",
-        {true, [&](const std::string& v) { options.TargetLoudness_LUFS = Number("--target-lufs", v, -70, 0); }}},
-       {"--true-peak-max",
-        {true, [&](const std::string& v) { options.TruePeakMax_dBTP = Number("--true-peak-max", v, -70, 20); }}},
-       {"--out-dir", {true, [&](const std::string& v) { outDirectory = v; }}},
-       {"--jobs", {true, [&](const std::string& v) { jobs = Integer("--jobs", v, 1, 1024); }}}});
+  std::vector<std::string> positional =
+      Walk(Argc, Argv,
+           {{"--set", {true, [&](const std::string& v) { options.Settings.push_back(ParseAssignment(v)); }}},
+            {"--block", {true, [&](const std::string& v) { options.BlockSize = Integer("--block", v, 1, 1 << 20); }}},
+            {"--precision", {true, [&](const std::string& v) { options.Precision = PrecisionNamed(v); }}},
+            {"--plot", {true, [&](const std::string& v) { options.PlotPath = v; }}},
+            {"--csv", {true, [&](const std::string& v) { options.CsvPath = v; }}},
+            {"--json", {false, [&](auto&) { options.Json = true; }}},
+            {"--target-lufs",
+             {true, [&](const std::string& v) { options.TargetLoudness_LUFS = Number("--target-lufs", v, -70, 0); }}},
+            {"--true-peak-max",
+             {true, [&](const std::string& v) { options.TruePeakMax_dBTP = Number("--true-peak-max", v, -70, 20); }}},
+            {"--out-dir", {true, [&](const std::string& v) { outDirectory = v; }}},
+            {"--jobs", {true, [&](const std::string& v) { jobs = Integer("--jobs", v, 1, 1024); }}}});
   if (!outDirectory.empty()) return BatchFrom(options, outDirectory, jobs.value_or(0), positional, DefaultPlugin);
   if (jobs) throw EUsageError("--jobs needs --out-dir");
   options.PluginPath = TakePlugin(positional, 2, DefaultPlugin, "render");
@@ -145,25 +145,26 @@ TCommand ParseRender(int Argc, const char* const* Argv, const std::string& Defau
 
 TBenchOptions ParseBench(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
   TBenchOptions options;
-  std::vector<std::string> positional = Walk(
-      Argc, Argv,
-      {{"--rate", {true, [&](const std::string& v) { options.SampleRate = Number("--rate", v, 1000, 1536000); }}},
-       {"--block", {true, [&](const std::string& v) { options.BlockSize = Integer("--block", v, 1, 1 << 20); }}},
-       {"--precision", {true, [&](const std::string& v) { options.Precision = PrecisionNamed(v); }}},
-       {"--signal", {true, [&](const std::string& v) { options.Signal = BenchSignalNamed(v); }}},
-       {"--seconds", {true, [&](const std::string& v) { options.Seconds = Number("--seconds", v, 0, 3600); }}}});
+  std::vector<std::string> positional =
+      Walk(Argc, Argv,
+           {{"--rate", {true, [&](const std::string& v) { options.SampleRate = Number("--rate", v, 1000, 1536000); }}},
+            {"--block", {true, [&](const std::string& v) { options.BlockSize = Integer("--block", v, 1, 1 << 20); }}},
+            {"--precision", {true, [&](const std::string& v) { options.Precision = PrecisionNamed(v); }}},
+            {"--signal", {true, [&](const std::string& v) { options.Signal = BenchSignalNamed(v); }}},
+            {"--seconds", {true, [&](const std::string& v) { options.Seconds = Number("--seconds", v, 0, 3600); }}}});
   options.PluginPath = TakePlugin(positional, 0, DefaultPlugin, "bench");
   return options;
 }
 
 TEditOptions ParseEdit(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
   TEditOptions options;
-  std::vector<std::string> positional = Walk(
-      Argc, Argv,
-      {{"--screenshot", {true, [&](const std::string& v) { options.ScreenshotPath = v; }}},
-       {"--after", {true, [&](const std::string& v) { options.ScreenshotAfter_ms = Number("--after", v, 0, 3600000); }}},
-       {"--seconds", {true, [&](const std::string& v) { options.Seconds = Number("--seconds", v, 0, 86400); }}},
-       {"--silence", {false, [&](auto&) { options.Silence = true; }}}});
+  std::vector<std::string> positional =
+      Walk(Argc, Argv,
+           {{"--screenshot", {true, [&](const std::string& v) { options.ScreenshotPath = v; }}},
+            {"--after",
+             {true, [&](const std::string& v) { options.ScreenshotAfter_ms = Number("--after", v, 0, 3600000); }}},
+            {"--seconds", {true, [&](const std::string& v) { options.Seconds = Number("--seconds", v, 0, 86400); }}},
+            {"--silence", {false, [&](auto&) { options.Silence = true; }}}});
   options.PluginPath = TakePlugin(positional, 0, DefaultPlugin, "edit");
   return options;
 }
@@ -177,5 +178,6 @@ TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& 
   if (command == "bench") return ParseBench(Argc, Argv, DefaultPlugin);
   if (command == "edit") return ParseEdit(Argc, Argv, DefaultPlugin);
   if (command == "--help" || command == "-h" || command == "help") return THelpCommand{};
-  throw EUsageError(command.empty() ? "no command; see vsthost --help" : "unknown command \"" + command + "\"; see vsthost --help");
+  throw EUsageError(command.empty() ? "no command; see vsthost --help"
+                                    : "unknown command \"" + command + "\"; see vsthost --help");
 }

@@ -36,7 +36,10 @@ class TSweepTone {
 class TAudioFeed {
  public:
   TAudioFeed(const TPlugin& Plugin, bool Silence)
-      : FPlugin(Plugin), FTone(HostStream().SampleRate), FSilence(Silence), FBuffers(4, std::vector<float>(kBlockSize)) {}
+      : FPlugin(Plugin),
+        FTone(HostStream().SampleRate),
+        FSilence(Silence),
+        FBuffers(4, std::vector<float>(kBlockSize)) {}
   void CatchUp(double Elapsed_s) {
     const auto Due = static_cast<long long>(Elapsed_s * HostStream().SampleRate);
     while (FDone < Due) {

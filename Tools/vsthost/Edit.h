@@ -10,7 +10,7 @@ struct TEditOptions {
   std::string PluginPath;
   std::string ScreenshotPath;  // empty: none
   double ScreenshotAfter_ms = 1000;
-  double Seconds = 0;  // 0: until the screenshot is taken, or until the window is closed
+  double Seconds = 0;    // 0: until the screenshot is taken, or until the window is closed
   bool Silence = false;  // feed silence instead of the level-sweeping tone
 };
 

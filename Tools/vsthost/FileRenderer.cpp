@@ -29,8 +29,8 @@ std::optional<TPendingFile> PendingIfAsked(const std::string& Path) {
 }
 
 // One file block through the plug-in: file channels in, file channels out.
-void ProcessBlock(TBlockProcessor& Processor, int MainChannels, int Channels, int Frames,
-                  const std::vector<double>& In, std::vector<double>& Out) {
+void ProcessBlock(TBlockProcessor& Processor, int MainChannels, int Channels, int Frames, const std::vector<double>& In,
+                  std::vector<double>& Out) {
   for (int f = 0; f < Frames; ++f)
     for (int c = 0; c < MainChannels; ++c) Processor.SetInput(c, f, In[f * Channels + std::min(c, Channels - 1)]);
   Processor.Process(Frames);

@@ -40,9 +40,9 @@ TVstIntPtr VST_CALL HostCallback(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstI
     case amGetProductString: return CopyHostText(Ptr, kHostProduct);
     case amGetVendorVersion: return 1000;
     case amCanDo: return HostCanDo(Ptr);
-    case amGetLanguage: return 1;            // English
+    case amGetLanguage: return 1;              // English
     case amWillReplaceOrAccumulate: return 1;  // replace
-    case amGetAutomationState: return 1;     // off
-    default: return 0;  // amGetTime included: this host has no transport
+    case amGetAutomationState: return 1;       // off
+    default: return 0;                         // amGetTime included: this host has no transport
   }
 }

@@ -18,5 +18,5 @@ inline constexpr TVstIntPtr kHostVstVersion = 2400;
 inline constexpr char kHostVendor[] = "Ombrel";
 inline constexpr char kHostProduct[] = "vsthost";
 
-TVstIntPtr VST_CALL HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
-                                 void* Ptr, float Opt);
+TVstIntPtr VST_CALL HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value, void* Ptr,
+                                 float Opt);

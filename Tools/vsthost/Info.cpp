@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off
 // The can-do texts a plug-in may answer, in the published order.
 constexpr std::array<const char*, 29> kCanDoTexts = {
     "sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo", "receiveVstEvents", "receiveVstMidiEvent",
@@ -19,6 +20,7 @@ constexpr std::array<const char*, 13> kFlagNames = {
 constexpr std::array<const char*, 12> kCategoryNames = {
     "Unknown", "Effect", "Synth", "Analysis", "Mastering", "Spacializer", "RoomFx", "SurroundFx",
     "Restoration", "OfflineProcess", "Shell", "Generator"};
+// clang-format on
 
 std::vector<std::string> ReadPrograms(const TPlugin& Plugin) {
   std::vector<std::string> names;

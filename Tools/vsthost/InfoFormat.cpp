@@ -21,7 +21,11 @@ std::string Joined(const std::vector<std::string>& Items) {
 // The length of the well-formed UTF-8 sequence starting at Text[At], 0 if it is not one.
 std::size_t Utf8SequenceLength(const std::string& Text, std::size_t At) {
   const unsigned char lead = static_cast<unsigned char>(Text[At]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  const std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
   if (length == 0 || At + length > Text.size()) return 0;
   for (std::size_t k = 1; k < length; ++k)
     if ((static_cast<unsigned char>(Text[At + k]) >> 6) != 0x2) return 0;
@@ -59,17 +63,20 @@ void PrintInfoTable(const TPluginInfo& Info, std::ostream& Out) {
       << "Channels     " << Info.Inputs << " in, " << Info.Outputs << " out\n"
       << "Latency      " << Info.Latency << " frames, tail " << Info.TailSize << "\n"
       << "Programs     " << Info.Programs.size() << ", current " << Info.CurrentProgram << "\n";
-  for (std::size_t i = 0; i < Info.Programs.size(); ++i) Out << "  " << std::setw(3) << i << "  " << Info.Programs[i] << "\n";
+  for (std::size_t i = 0; i < Info.Programs.size(); ++i)
+    Out << "  " << std::setw(3) << i << "  " << Info.Programs[i] << "\n";
   Out << "Parameters   " << Info.Parameters.size() << "\n";
   Out << "  " << std::left << std::setw(4) << "#" << std::setw(24) << "name" << std::setw(16) << "display"
-      << std::setw(10) << "label" << "value\n";
+      << std::setw(10) << "label"
+      << "value\n";
   for (std::size_t i = 0; i < Info.Parameters.size(); ++i) {
     const TParameterInfo& p = Info.Parameters[i];
     Out << "  " << std::setw(4) << i << std::setw(24) << p.Name << std::setw(16) << p.Display << std::setw(10)
         << p.Label << p.Value << (p.Automatable ? "" : "  (not automatable)") << "\n";
   }
   Out << std::right << "Can do\n";
-  for (const TCanDoAnswer& c : Info.CanDos) Out << "  " << std::left << std::setw(24) << c.Text << CanDoWord(c.Answer) << "\n";
+  for (const TCanDoAnswer& c : Info.CanDos)
+    Out << "  " << std::left << std::setw(24) << c.Text << CanDoWord(c.Answer) << "\n";
   Out << std::right;
 }
 
@@ -102,8 +109,7 @@ void PrintInfoJson(const TPluginInfo& Info, std::ostream& Out) {
     const TParameterInfo& p = Info.Parameters[i];
     Out << (i ? "," : "") << "\n    {\"index\": " << i << ", \"name\": " << JsonQuote(p.Name)
         << ", \"label\": " << JsonQuote(p.Label) << ", \"display\": " << JsonQuote(p.Display)
-        << ", \"value\": " << JsonNumber(p.Value) << ", \"automatable\": " << (p.Automatable ? "true" : "false")
-        << "}";
+        << ", \"value\": " << JsonNumber(p.Value) << ", \"automatable\": " << (p.Automatable ? "true" : "false") << "}";
   }
   Out << "\n  ],\n  \"canDo\": {";
   for (std::size_t i = 0; i < Info.CanDos.size(); ++i)

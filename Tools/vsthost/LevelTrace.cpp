@@ -16,9 +16,11 @@ double Level_dB(const std::vector<double>& Squares, int Frames) {
 }  // namespace
 
 TLevelTrace::TLevelTrace(double SampleRate, int Channels)
-    : FSampleRate(SampleRate), FChannels(Channels),
+    : FSampleRate(SampleRate),
+      FChannels(Channels),
       FWindowFrames(std::max(1, static_cast<int>(std::lround(SampleRate * kLevelWindow_s)))),
-      FInputSquares(Channels, 0.0), FOutputSquares(Channels, 0.0) {}
+      FInputSquares(Channels, 0.0),
+      FOutputSquares(Channels, 0.0) {}
 
 void TLevelTrace::Add(const double* Input, const double* Output) {
   for (int c = 0; c < FChannels; ++c) {

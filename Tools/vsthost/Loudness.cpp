@@ -49,7 +49,8 @@ struct TLoudnessMeter::TState {
 };
 
 TLoudnessMeter::TLoudnessMeter(int SampleRate, int Channels)
-    : FChannels(Channels), FIntervalFrames(std::llround(SampleRate * kShortTermInterval_s)),
+    : FChannels(Channels),
+      FIntervalFrames(std::llround(SampleRate * kShortTermInterval_s)),
       FFramesLeft(FIntervalFrames) {
   ebur128_state* library = SampleRate > 0 && Channels > 0 ? ebur128_init(Channels, SampleRate, kMode) : nullptr;
   if (!library)

@@ -72,7 +72,10 @@ struct TProbe {
 class TSearch {
  public:
   TSearch(const TPlugin& Plugin, int Index, const std::string& Wanted)
-      : FPlugin(Plugin), FIndex(Index), FLabel(Plugin.ParameterLabel(Index)), FWanted(Wanted),
+      : FPlugin(Plugin),
+        FIndex(Index),
+        FLabel(Plugin.ParameterLabel(Index)),
+        FWanted(Wanted),
         FWantedNumber(ParseNumber(WithoutLabel(Wanted, FLabel))) {}
 
   std::optional<float> Run() {

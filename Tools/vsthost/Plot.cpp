@@ -117,8 +117,8 @@ void DrawPanelFrame(TCanvas& Canvas, const TPanel& Panel, const TTimeAxis& Axis,
     Canvas.FillRect({kLeft, y, kPlotWidth, 1}, kGrid);
     const std::string label = Format("%.0f", v);
     const TTextExtent extent = MeasureText(kLabelFont, label);
-    DrawText(Canvas, {kLeft - 8 - extent.Width - 2, y - extent.Height / 2, extent.Width + 2, extent.Height},
-             kLabelFont, label, TAlignment::Right, TTextLayout::Top, 2);
+    DrawText(Canvas, {kLeft - 8 - extent.Width - 2, y - extent.Height / 2, extent.Width + 2, extent.Height}, kLabelFont,
+             label, TAlignment::Right, TTextLayout::Top, 2);
   }
   Canvas.FillRect({kLeft, Panel.Top, 1, Panel.Height + 1}, kAxis);
   Canvas.FillRect({kLeft, Panel.Top + Panel.Height, kPlotWidth, 1}, kAxis);
@@ -184,8 +184,8 @@ void DrawShortTerm(TCanvas& Canvas, const TPanel& Panel, const std::vector<std::
 TPanel GainPanel(int Top, int Height, const std::vector<TLevelPoint>& Points) {
   double low = -12.0, high = 0.0;
   for (const TLevelPoint& p : Points) low = std::min(low, p.Gain_dB), high = std::max(high, p.Gain_dB);
-  return {Top, Height, std::floor(std::max(low, -60.0) / 6) * 6, std::ceil(std::min(high, 24.0) / 6) * 6, 6.0,
-          "gain (dB)"};
+  return {Top, Height,     std::floor(std::max(low, -60.0) / 6) * 6, std::ceil(std::min(high, 24.0) / 6) * 6,
+          6.0, "gain (dB)"};
 }
 
 // The loudness panel reaches 24 LU below the quieter integrated loudness and
@@ -214,8 +214,8 @@ std::string Change(const std::optional<double>& Before, const std::optional<doub
 void DrawTitle(TCanvas& Canvas, const std::string& Title, const TRenderTrace& Trace) {
   DrawText(Canvas, {kLeft, 16, kPlotWidth, 26}, kTitleFont, Title, TAlignment::Left, TTextLayout::Top, 2);
   const TLoudness &in = Trace.Input, &out = Trace.Output;
-  const std::string figures = "integrated " + Change(in.Integrated_LUFS, out.Integrated_LUFS, "LUFS") +
-                              "     range " + Change(in.Range_LU, out.Range_LU, "LU") + "     true peak " +
+  const std::string figures = "integrated " + Change(in.Integrated_LUFS, out.Integrated_LUFS, "LUFS") + "     range " +
+                              Change(in.Range_LU, out.Range_LU, "LU") + "     true peak " +
                               Change(in.TruePeak_dBTP, out.TruePeak_dBTP, "dBTP");
   DrawText(Canvas, {kLeft, 42, kPlotWidth, 24}, kFiguresFont, figures, TAlignment::Left, TTextLayout::Top, 2);
 }
@@ -237,8 +237,8 @@ std::string TimeLabel(double Time_s, double Step_s, TTimeFormat Style) {
 }  // namespace
 
 TTimeAxis TimeAxisFor(double Duration_s) {
-  constexpr std::array<double, 19> kSteps = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300,
-                                             600, 900, 1800, 3600};
+  constexpr std::array<double, 19> kSteps = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1,   2,    5,   10,
+                                             15,   30,   60,   120, 300, 600, 900, 1800, 3600};
   constexpr int kMostTicks = 12;
   TTimeAxis axis;
   axis.Step_s = kSteps.back();

@@ -21,8 +21,7 @@ std::string Hex(TVstInt32 Value) {
 }  // namespace
 
 TPluginLibrary::TPluginLibrary(const std::string& Path) : FPath(Path) {
-  if (access(Path.c_str(), R_OK) != 0)
-    throw EHostError("cannot read plug-in " + Path + ": " + std::strerror(errno));
+  if (access(Path.c_str(), R_OK) != 0) throw EHostError("cannot read plug-in " + Path + ": " + std::strerror(errno));
   FHandle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!FHandle) {
     const char* reason = dlerror();

@@ -20,12 +20,12 @@ constexpr std::array<TExtensionFormat, 4> kOutputFormats = {{
 }};
 
 std::string LowerExtension(const std::string& Path) {
-  const std::size_t dot = Path.rfind('.');
-  const std::size_t slash = Path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string extension = Path.substr(dot);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
+  const std::size_t Dot = Path.rfind('.');
+  const std::size_t Slash = Path.rfind('/');
+  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash)) return "";
+  std::string Extension = Path.substr(Dot);
+  for (char& C : Extension) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+  return Extension;
 }
 
 std::string LibraryError(SNDFILE* File) { return sf_strerror(File); }
@@ -33,10 +33,10 @@ std::string LibraryError(SNDFILE* File) { return sf_strerror(File); }
 }  // namespace
 
 TAudioReader::TAudioReader(const std::string& Path) : FPath(Path) {
-  SF_INFO info{};
-  FFile = sf_open(Path.c_str(), SFM_READ, &info);
+  SF_INFO Info{};
+  FFile = sf_open(Path.c_str(), SFM_READ, &Info);
   if (!FFile) throw EHostError("cannot read audio file " + Path + ": " + LibraryError(nullptr));
-  FFormat = {info.samplerate, info.channels, info.frames};
+  FFormat = {Info.samplerate, Info.channels, Info.frames};
 }
 
 TAudioReader::~TAudioReader() { sf_close(FFile); }
@@ -48,18 +48,18 @@ void TAudioReader::Rewind() {
 }
 
 int OutputFormatFor(const std::string& Path) {
-  const std::string extension = LowerExtension(Path);
-  for (const TExtensionFormat& f : kOutputFormats)
-    if (extension == f.Extension) return f.Format;
-  throw EHostError("unsupported output format \"" + extension + "\" for " + Path + "; use .wav, .flac, .aif or .aiff");
+  const std::string Extension = LowerExtension(Path);
+  for (const TExtensionFormat& Entry : kOutputFormats)
+    if (Extension == Entry.Extension) return Entry.Format;
+  throw EHostError("unsupported output format \"" + Extension + "\" for " + Path + "; use .wav, .flac, .aif or .aiff");
 }
 
 TAudioWriter::TAudioWriter(const std::string& Path, int SampleRate, int Channels) : FPending(Path) {
-  SF_INFO info{};
-  info.samplerate = SampleRate;
-  info.channels = Channels;
-  info.format = OutputFormatFor(Path);
-  FFile = sf_open(FPending.Path().c_str(), SFM_WRITE, &info);
+  SF_INFO Info{};
+  Info.samplerate = SampleRate;
+  Info.channels = Channels;
+  Info.format = OutputFormatFor(Path);
+  FFile = sf_open(FPending.Path().c_str(), SFM_WRITE, &Info);
   if (!FFile) throw EHostError("cannot write " + Path + ": " + LibraryError(nullptr));
   sf_command(FFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
@@ -74,8 +74,8 @@ void TAudioWriter::Write(const double* Buffer, std::int64_t Frames) {
 }
 
 void TAudioWriter::Commit() {
-  const int result = sf_close(FFile);
+  const int Result = sf_close(FFile);
   FFile = nullptr;
-  if (result != 0) throw EHostError("cannot write " + FPending.Target() + ": " + sf_error_number(result));
+  if (Result != 0) throw EHostError("cannot write " + FPending.Target() + ": " + sf_error_number(Result));
   FPending.Commit();
 }

@@ -24,24 +24,24 @@ namespace fs = std::filesystem;
 constexpr auto kRedraw = std::chrono::milliseconds(200);
 
 std::vector<TBatchResult> Outputs(const TBatchOptions& Options) {
-  std::vector<TBatchResult> results;
-  std::map<std::string, std::string> byName;
-  for (const std::string& input : Options.InputPaths) {
-    const std::string name = fs::path(input).filename().string();
-    const auto [earlier, fresh] = byName.emplace(name, input);
-    if (!fresh) throw EHostError("two inputs are named " + name + " (" + earlier->second + " and " + input + ")");
-    TBatchResult result;
-    result.Files.InputPath = input;
-    result.Files.OutputPath = (fs::path(Options.OutputDirectory) / name).string();
-    results.push_back(result);
+  std::vector<TBatchResult> Results;
+  std::map<std::string, std::string> ByName;
+  for (const std::string& Input : Options.InputPaths) {
+    const std::string Name = fs::path(Input).filename().string();
+    const auto [Earlier, Fresh] = ByName.emplace(Name, Input);
+    if (!Fresh) throw EHostError("two inputs are named " + Name + " (" + Earlier->second + " and " + Input + ")");
+    TBatchResult Result;
+    Result.Files.InputPath = Input;
+    Result.Files.OutputPath = (fs::path(Options.OutputDirectory) / Name).string();
+    Results.push_back(Result);
   }
-  return results;
+  return Results;
 }
 
 void MakeDirectory(const std::string& Path) {
-  std::error_code error;
-  fs::create_directories(Path, error);
-  if (error || !fs::is_directory(Path)) throw EHostError("cannot make the output directory " + Path);
+  std::error_code Error;
+  fs::create_directories(Path, Error);
+  if (Error || !fs::is_directory(Path)) throw EHostError("cannot make the output directory " + Path);
 }
 
 // The frames each file's first renders will take, 0 for a file that cannot be read now.
@@ -54,8 +54,8 @@ std::int64_t ExpectedFrames(const std::string& Input, const TRenderSettings& Set
 }
 
 void RefuseToReplaceInput(const TRenderFiles& Files) {
-  std::error_code error;
-  if (fs::equivalent(Files.InputPath, Files.OutputPath, error))
+  std::error_code Error;
+  if (fs::equivalent(Files.InputPath, Files.OutputPath, Error))
     throw EHostError(Files.InputPath + " would be replaced by its own output; choose another --out-dir");
 }
 
@@ -65,57 +65,57 @@ std::string NamingInput(const std::string& Message, const std::string& Input) {
 }
 
 void RenderOne(TFileRenderer& Renderer, TBatchResult& Result, TBatchProgress& Progress, std::int64_t Expected) {
-  TBatchProgress::TFile file(Progress, Expected);
+  TBatchProgress::TFile File(Progress, Expected);
   try {
     RefuseToReplaceInput(Result.Files);
-    Result.Summary = Renderer.Render(Result.Files, file);
-  } catch (const std::exception& e) {
-    Result.Error = NamingInput(e.what(), Result.Files.InputPath);
+    Result.Summary = Renderer.Render(Result.Files, File);
+  } catch (const std::exception& E) {
+    Result.Error = NamingInput(E.what(), Result.Files.InputPath);
   }
-  Progress.Finished(file, fs::path(Result.Files.InputPath).filename().string(), Result.Error);
+  Progress.Finished(File, fs::path(Result.Files.InputPath).filename().string(), Result.Error);
 }
 
 // Runs Work on Jobs threads at once, calling Tick now and then until all have returned.
 void OnWorkers(int Jobs, const std::function<void()>& Work, const std::function<void()>& Tick) {
-  std::mutex mutex;
-  std::condition_variable finished;
-  int running = Jobs;
-  std::vector<std::thread> workers;
-  for (int j = 0; j < Jobs; ++j)
-    workers.emplace_back([&] {
+  std::mutex Mutex;
+  std::condition_variable Finished;
+  int Running = Jobs;
+  std::vector<std::thread> Workers;
+  for (int J = 0; J < Jobs; ++J)
+    Workers.emplace_back([&] {
       Work();
-      const std::lock_guard lock(mutex);
-      --running;
-      finished.notify_one();
+      const std::lock_guard Lock(Mutex);
+      --Running;
+      Finished.notify_one();
     });
   {
-    std::unique_lock lock(mutex);
-    while (!finished.wait_for(lock, kRedraw, [&] { return running == 0; })) Tick();
+    std::unique_lock Lock(Mutex);
+    while (!Finished.wait_for(Lock, kRedraw, [&] { return Running == 0; })) Tick();
   }
-  for (std::thread& worker : workers) worker.join();
+  for (std::thread& Worker : Workers) Worker.join();
 }
 
 int JobsFor(const TBatchOptions& Options) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::clamp(Options.Jobs > 0 ? Options.Jobs : cores, 1, static_cast<int>(Options.InputPaths.size()));
+  const int Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::clamp(Options.Jobs > 0 ? Options.Jobs : Cores, 1, static_cast<int>(Options.InputPaths.size()));
 }
 
 }  // namespace
 
 std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options) {
-  std::vector<TBatchResult> results = Outputs(Options);
-  const TFileRenderer checked(Options.Settings);
+  std::vector<TBatchResult> Results = Outputs(Options);
+  const TFileRenderer Checked(Options.Settings);
   MakeDirectory(Options.OutputDirectory);
-  std::vector<std::int64_t> expected;
-  for (const TBatchResult& r : results) expected.push_back(ExpectedFrames(r.Files.InputPath, Options.Settings));
+  std::vector<std::int64_t> Expected;
+  for (const TBatchResult& R : Results) Expected.push_back(ExpectedFrames(R.Files.InputPath, Options.Settings));
 
-  TBatchProgress progress(static_cast<int>(results.size()), std::accumulate(expected.begin(), expected.end(), 0LL),
+  TBatchProgress Progress(static_cast<int>(Results.size()), std::accumulate(Expected.begin(), Expected.end(), 0LL),
                           isatty(STDERR_FILENO) == 1);
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    TFileRenderer renderer = checked;
-    for (std::size_t i; (i = next++) < results.size();) RenderOne(renderer, results[i], progress, expected[i]);
+  std::atomic<std::size_t> Next{0};
+  const auto Work = [&] {
+    TFileRenderer Renderer = Checked;
+    for (std::size_t I; (I = Next++) < Results.size();) RenderOne(Renderer, Results[I], Progress, Expected[I]);
   };
-  OnWorkers(JobsFor(Options), work, [&] { progress.Tick(); });
-  return results;
+  OnWorkers(JobsFor(Options), Work, [&] { Progress.Tick(); });
+  return Results;
 }

@@ -11,13 +11,13 @@ namespace {
 constexpr int kBarWidth = 30;
 
 std::string Duration(double Seconds) {
-  const long long s = std::llround(std::max(0.0, Seconds));
-  char text[32];
-  if (s >= 3600)
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  const long long S = std::llround(std::max(0.0, Seconds));
+  char Text[32];
+  if (S >= 3600)
+    std::snprintf(Text, sizeof Text, "%lld:%02lld:%02lld", S / 3600, S / 60 % 60, S % 60);
   else
-    std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
-  return text;
+    std::snprintf(Text, sizeof Text, "%lld:%02lld", S / 60, S % 60);
+  return Text;
 }
 
 std::string Millions(double Count) { return Fixed(Count / 1e6, 1); }
@@ -25,10 +25,10 @@ std::string Millions(double Count) { return Fixed(Count / 1e6, 1); }
 }  // namespace
 
 void TBatchProgress::TFile::Expect(std::int64_t Frames) {
-  const std::int64_t more = FFirst ? Frames - FInBatch : Frames;
+  const std::int64_t More = FFirst ? Frames - FInBatch : Frames;
   FFirst = false;
-  FInBatch += more;
-  FBatch.FExpected += more;
+  FInBatch += More;
+  FBatch.FExpected += More;
 }
 
 void TBatchProgress::TFile::Done(std::int64_t Frames) {
@@ -44,26 +44,26 @@ TBatchProgress::~TBatchProgress() {
 }
 
 std::string TBatchProgress::Status() const {
-  const double done = static_cast<double>(FDone), expected = static_cast<double>(std::max<std::int64_t>(FExpected, 1));
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
-  const double rate = elapsed > 0 ? done / elapsed : 0;
-  std::string status = std::to_string(FFinished) + "/" + std::to_string(FFiles) + " files, " + Millions(done) + "/" +
-                       Millions(expected) + " M frames, " + Millions(rate) + " M frames/s";
-  if (rate > 0 && FFinished < FFiles) status += ", " + Duration((expected - done) / rate) + " left";
-  return status;
+  const double Done = static_cast<double>(FDone), Expected = static_cast<double>(std::max<std::int64_t>(FExpected, 1));
+  const double Elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+  const double Rate = Elapsed > 0 ? Done / Elapsed : 0;
+  std::string Status = std::to_string(FFinished) + "/" + std::to_string(FFiles) + " files, " + Millions(Done) + "/" +
+                       Millions(Expected) + " M frames, " + Millions(Rate) + " M frames/s";
+  if (Rate > 0 && FFinished < FFiles) Status += ", " + Duration((Expected - Done) / Rate) + " left";
+  return Status;
 }
 
 void TBatchProgress::DrawBar() {
-  const double fraction = std::clamp(static_cast<double>(FDone) / std::max<std::int64_t>(FExpected, 1), 0.0, 1.0);
-  const int filled = static_cast<int>(fraction * kBarWidth);
-  const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
-  std::fprintf(stderr, "\r[%s] %3d%%  %s\033[K", bar.c_str(), static_cast<int>(fraction * 100), Status().c_str());
+  const double Fraction = std::clamp(static_cast<double>(FDone) / std::max<std::int64_t>(FExpected, 1), 0.0, 1.0);
+  const int Filled = static_cast<int>(Fraction * kBarWidth);
+  const std::string Bar = std::string(Filled, '#') + std::string(kBarWidth - Filled, '.');
+  std::fprintf(stderr, "\r[%s] %3d%%  %s\033[K", Bar.c_str(), static_cast<int>(Fraction * 100), Status().c_str());
   std::fflush(stderr);
   FBarShown = true;
 }
 
 void TBatchProgress::Finished(const TFile& File, const std::string& Name, const std::string& Error) {
-  const std::lock_guard lock(FMutex);
+  const std::lock_guard Lock(FMutex);
   FExpected -= File.Undone();
   ++FFinished;
   if (FTerminal && !Error.empty()) std::fprintf(stderr, "\r\033[K");
@@ -76,6 +76,6 @@ void TBatchProgress::Finished(const TFile& File, const std::string& Name, const 
 }
 
 void TBatchProgress::Tick() {
-  const std::lock_guard lock(FMutex);
+  const std::lock_guard Lock(FMutex);
   if (FTerminal) DrawBar();
 }

@@ -24,22 +24,22 @@ std::vector<double> TimedSignal(const TBenchOptions& Options, std::size_t Frames
 // spent inside the plug-in, in nanoseconds.
 double Feed(TBlockProcessor& Processor, int MainChannels, const std::vector<double>& Signal) {
   using TClock = std::chrono::steady_clock;
-  TClock::duration spent{};
-  for (std::size_t start = 0; start < Signal.size(); start += Processor.MaxFrames()) {
-    const int frames = static_cast<int>(std::min<std::size_t>(Processor.MaxFrames(), Signal.size() - start));
-    for (int c = 0; c < MainChannels; ++c)
-      for (int f = 0; f < frames; ++f) Processor.SetInput(c, f, Signal[start + f]);
-    const TClock::time_point begin = TClock::now();
-    Processor.Process(frames);
-    spent += TClock::now() - begin;
+  TClock::duration Spent{};
+  for (std::size_t Start = 0; Start < Signal.size(); Start += Processor.MaxFrames()) {
+    const int Frames = static_cast<int>(std::min<std::size_t>(Processor.MaxFrames(), Signal.size() - Start));
+    for (int C = 0; C < MainChannels; ++C)
+      for (int Frame = 0; Frame < Frames; ++Frame) Processor.SetInput(C, Frame, Signal[Start + Frame]);
+    const TClock::time_point Begin = TClock::now();
+    Processor.Process(Frames);
+    Spent += TClock::now() - Begin;
   }
-  return std::chrono::duration<double, std::nano>(spent).count();
+  return std::chrono::duration<double, std::nano>(Spent).count();
 }
 
 double Median(std::vector<double> Values) {
   std::sort(Values.begin(), Values.end());
-  const std::size_t n = Values.size();
-  return n % 2 ? Values[n / 2] : 0.5 * (Values[n / 2 - 1] + Values[n / 2]);
+  const std::size_t N = Values.size();
+  return N % 2 ? Values[N / 2] : 0.5 * (Values[N / 2 - 1] + Values[N / 2]);
 }
 
 }  // namespace
@@ -52,23 +52,23 @@ TBenchSignal BenchSignalNamed(const std::string& Name) {
 }
 
 TBenchResult Bench(const TBenchOptions& Options) {
-  TPlugin plugin(Options.PluginPath);
-  plugin.SetStream(Options.SampleRate, Options.BlockSize);
-  TBlockProcessor processor(plugin, Options.Precision, Options.BlockSize);
-  const std::size_t frames =
+  TPlugin Plugin(Options.PluginPath);
+  Plugin.SetStream(Options.SampleRate, Options.BlockSize);
+  TBlockProcessor Processor(Plugin, Options.Precision, Options.BlockSize);
+  const std::size_t Frames =
       std::max<std::size_t>(Options.BlockSize, std::llround(Options.Seconds * Options.SampleRate));
-  const std::vector<double> timed = TimedSignal(Options, frames);
-  const std::vector<double> loud =
-      Options.Signal == TBenchSignal::SilenceAfterLoud ? Noise(frames, 1.0) : std::vector<double>{};
+  const std::vector<double> Timed = TimedSignal(Options, Frames);
+  const std::vector<double> Loud =
+      Options.Signal == TBenchSignal::SilenceAfterLoud ? Noise(Frames, 1.0) : std::vector<double>{};
 
-  std::vector<double> costs;
-  plugin.Resume();
-  for (int run = 0; run < Options.Runs; ++run) {
-    Feed(processor, plugin.MainChannels(), loud);
-    costs.push_back(Feed(processor, plugin.MainChannels(), timed) / static_cast<double>(frames));
+  std::vector<double> Costs;
+  Plugin.Resume();
+  for (int Run = 0; Run < Options.Runs; ++Run) {
+    Feed(Processor, Plugin.MainChannels(), Loud);
+    Costs.push_back(Feed(Processor, Plugin.MainChannels(), Timed) / static_cast<double>(Frames));
   }
-  plugin.Suspend();
+  Plugin.Suspend();
 
-  const double nsPerFrame = Median(costs);
-  return {plugin.Text(effGetEffectName), nsPerFrame, 1e9 / (nsPerFrame * Options.SampleRate)};
+  const double NsPerFrame = Median(Costs);
+  return {Plugin.Text(effGetEffectName), NsPerFrame, 1e9 / (NsPerFrame * Options.SampleRate)};
 }

@@ -25,21 +25,21 @@ template <typename T>
 void TBlockProcessor::Allocate(TBuffers<T>& Buffers) {
   Buffers.Inputs.assign(static_cast<std::size_t>(FInputs) * FMaxFrames, T(0));
   Buffers.Outputs.assign(static_cast<std::size_t>(FOutputs) * FMaxFrames, T(0));
-  for (int c = 0; c < FInputs; ++c) Buffers.InputPointers.push_back(Buffers.Inputs.data() + c * FMaxFrames);
-  for (int c = 0; c < FOutputs; ++c) Buffers.OutputPointers.push_back(Buffers.Outputs.data() + c * FMaxFrames);
+  for (int C = 0; C < FInputs; ++C) Buffers.InputPointers.push_back(Buffers.Inputs.data() + C * FMaxFrames);
+  for (int C = 0; C < FOutputs; ++C) Buffers.OutputPointers.push_back(Buffers.Outputs.data() + C * FMaxFrames);
 }
 
 void TBlockProcessor::SetInput(int Channel, int Frame, double Sample) {
-  const std::size_t at = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
+  const std::size_t At = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
   if (FPrecision == TPrecision::Double)
-    F64.Inputs[at] = Sample;
+    F64.Inputs[At] = Sample;
   else
-    F32.Inputs[at] = static_cast<float>(Sample);
+    F32.Inputs[At] = static_cast<float>(Sample);
 }
 
 double TBlockProcessor::Output(int Channel, int Frame) const {
-  const std::size_t at = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
-  return FPrecision == TPrecision::Double ? F64.Outputs[at] : F32.Outputs[at];
+  const std::size_t At = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
+  return FPrecision == TPrecision::Double ? F64.Outputs[At] : F32.Outputs[At];
 }
 
 void TBlockProcessor::Process(int Frames) {
@@ -50,6 +50,6 @@ void TBlockProcessor::Process(int Frames) {
   }
   std::fill(F32.Outputs.begin(), F32.Outputs.end(), 0.0f);
   // A plug-in without the replacing entry accumulates into the cleared outputs.
-  const TProcessAudioFunc process = FEffect.Process32Replacing ? FEffect.Process32Replacing : FEffect.Process;
-  process(&FEffect, F32.InputPointers.data(), F32.OutputPointers.data(), Frames);
+  const TProcessAudioFunc ProcessEntry = FEffect.Process32Replacing ? FEffect.Process32Replacing : FEffect.Process;
+  ProcessEntry(&FEffect, F32.InputPointers.data(), F32.OutputPointers.data(), Frames);
 }

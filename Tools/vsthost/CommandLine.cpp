@@ -38,44 +38,44 @@ using TOptions = std::map<std::string, TOption>;
 // Walks the arguments after the command: options through their setters,
 // everything else into the positional list.
 std::vector<std::string> Walk(int Argc, const char* const* Argv, const TOptions& Options) {
-  std::vector<std::string> positional;
-  for (int i = 2; i < Argc; ++i) {
-    const std::string argument = Argv[i];
-    if (argument.rfind("--", 0) != 0) {
-      positional.push_back(argument);
+  std::vector<std::string> Positional;
+  for (int I = 2; I < Argc; ++I) {
+    const std::string Argument = Argv[I];
+    if (Argument.rfind("--", 0) != 0) {
+      Positional.push_back(Argument);
       continue;
     }
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    const auto option = Options.find(name);
-    if (option == Options.end()) throw EUsageError("unknown option " + name + " for " + Argv[1]);
-    if (!option->second.TakesValue) {
-      if (equals != std::string::npos) throw EUsageError(name + " takes no value");
-      option->second.Set("");
-    } else if (equals != std::string::npos) {
-      option->second.Set(argument.substr(equals + 1));
-    } else if (i + 1 < Argc) {
-      option->second.Set(Argv[++i]);
+    const std::size_t Equals = Argument.find('=');
+    const std::string Name = Argument.substr(0, Equals);
+    const auto Option = Options.find(Name);
+    if (Option == Options.end()) throw EUsageError("unknown option " + Name + " for " + Argv[1]);
+    if (!Option->second.TakesValue) {
+      if (Equals != std::string::npos) throw EUsageError(Name + " takes no value");
+      Option->second.Set("");
+    } else if (Equals != std::string::npos) {
+      Option->second.Set(Argument.substr(Equals + 1));
+    } else if (I + 1 < Argc) {
+      Option->second.Set(Argv[++I]);
     } else {
-      throw EUsageError(name + " needs a value");
+      throw EUsageError(Name + " needs a value");
     }
   }
-  return positional;
+  return Positional;
 }
 
 double Number(const std::string& Option, const std::string& Text, double Low, double High) {
-  char* end = nullptr;
-  const double value = std::strtod(Text.c_str(), &end);
-  if (Text.empty() || *end != '\0' || !(value >= Low && value <= High))
+  char* End = nullptr;
+  const double Value = std::strtod(Text.c_str(), &End);
+  if (Text.empty() || *End != '\0' || !(Value >= Low && Value <= High))
     throw EUsageError(Option + " expects a number from " + std::to_string(static_cast<long long>(Low)) + " to " +
                       std::to_string(static_cast<long long>(High)) + ", not \"" + Text + "\"");
-  return value;
+  return Value;
 }
 
 int Integer(const std::string& Option, const std::string& Text, int Low, int High) {
-  const double value = Number(Option, Text, Low, High);
-  if (value != std::floor(value)) throw EUsageError(Option + " expects a whole number, not \"" + Text + "\"");
-  return static_cast<int>(value);
+  const double Value = Number(Option, Text, Low, High);
+  if (Value != std::floor(Value)) throw EUsageError(Option + " expects a whole number, not \"" + Text + "\"");
+  return static_cast<int>(Value);
 }
 
 TPrecision PrecisionNamed(const std::string& Text) {
@@ -91,16 +91,16 @@ std::string TakePlugin(std::vector<std::string>& Positional, std::size_t Own, co
   if (Positional.size() != Own && Positional.size() != Own + 1)
     throw EUsageError("wrong number of arguments for " + Command + "; see vsthost --help");
   if (Positional.size() == Own) return Default;
-  const std::string plugin = Positional.front();
+  const std::string Plugin = Positional.front();
   Positional.erase(Positional.begin());
-  return plugin;
+  return Plugin;
 }
 
 TInfoCommand ParseInfo(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
-  TInfoCommand command;
-  std::vector<std::string> positional = Walk(Argc, Argv, {{"--json", {false, [&](auto&) { command.Json = true; }}}});
-  command.PluginPath = TakePlugin(positional, 0, DefaultPlugin, "info");
-  return command;
+  TInfoCommand Command;
+  std::vector<std::string> Positional = Walk(Argc, Argv, {{"--json", {false, [&](auto&) { Command.Json = true; }}}});
+  Command.PluginPath = TakePlugin(Positional, 0, DefaultPlugin, "info");
+  return Command;
 }
 
 // With --out-dir the positionals are [PLUGIN] IN...: the plug-in is the first when it names a .so file.
@@ -108,76 +108,76 @@ TBatchOptions BatchFrom(const TRenderOptions& Render, const std::string& OutDire
                         const std::vector<std::string>& Positional, const std::string& DefaultPlugin) {
   if (!Render.PlotPath.empty() || !Render.CsvPath.empty())
     throw EUsageError("--plot and --csv name one file; they cannot be used with --out-dir");
-  TBatchOptions batch{Render, {}, OutDirectory, Jobs, Render.Json};
-  const std::string first = Positional.empty() ? "" : Positional.front();
-  const bool plugin = first.size() > 3 && first.compare(first.size() - 3, 3, ".so") == 0;
-  batch.Settings.PluginPath = plugin ? first : DefaultPlugin;
-  batch.InputPaths.assign(Positional.begin() + (plugin ? 1 : 0), Positional.end());
-  if (batch.InputPaths.empty()) throw EUsageError("no input files for render --out-dir; see vsthost --help");
-  return batch;
+  TBatchOptions Batch{Render, {}, OutDirectory, Jobs, Render.Json};
+  const std::string First = Positional.empty() ? "" : Positional.front();
+  const bool Plugin = First.size() > 3 && First.compare(First.size() - 3, 3, ".so") == 0;
+  Batch.Settings.PluginPath = Plugin ? First : DefaultPlugin;
+  Batch.InputPaths.assign(Positional.begin() + (Plugin ? 1 : 0), Positional.end());
+  if (Batch.InputPaths.empty()) throw EUsageError("no input files for render --out-dir; see vsthost --help");
+  return Batch;
 }
 
 TCommand ParseRender(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
-  TRenderOptions options;
-  std::string outDirectory;
-  std::optional<int> jobs;
-  std::vector<std::string> positional =
+  TRenderOptions Options;
+  std::string OutDirectory;
+  std::optional<int> Jobs;
+  std::vector<std::string> Positional =
       Walk(Argc, Argv,
-           {{"--set", {true, [&](const std::string& v) { options.Settings.push_back(ParseAssignment(v)); }}},
-            {"--block", {true, [&](const std::string& v) { options.BlockSize = Integer("--block", v, 1, 1 << 20); }}},
-            {"--precision", {true, [&](const std::string& v) { options.Precision = PrecisionNamed(v); }}},
-            {"--plot", {true, [&](const std::string& v) { options.PlotPath = v; }}},
-            {"--csv", {true, [&](const std::string& v) { options.CsvPath = v; }}},
-            {"--json", {false, [&](auto&) { options.Json = true; }}},
+           {{"--set", {true, [&](const std::string& V) { Options.Settings.push_back(ParseAssignment(V)); }}},
+            {"--block", {true, [&](const std::string& V) { Options.BlockSize = Integer("--block", V, 1, 1 << 20); }}},
+            {"--precision", {true, [&](const std::string& V) { Options.Precision = PrecisionNamed(V); }}},
+            {"--plot", {true, [&](const std::string& V) { Options.PlotPath = V; }}},
+            {"--csv", {true, [&](const std::string& V) { Options.CsvPath = V; }}},
+            {"--json", {false, [&](auto&) { Options.Json = true; }}},
             {"--target-lufs",
-             {true, [&](const std::string& v) { options.TargetLoudness_LUFS = Number("--target-lufs", v, -70, 0); }}},
+             {true, [&](const std::string& V) { Options.TargetLoudness_LUFS = Number("--target-lufs", V, -70, 0); }}},
             {"--true-peak-max",
-             {true, [&](const std::string& v) { options.TruePeakMax_dBTP = Number("--true-peak-max", v, -70, 20); }}},
-            {"--out-dir", {true, [&](const std::string& v) { outDirectory = v; }}},
-            {"--jobs", {true, [&](const std::string& v) { jobs = Integer("--jobs", v, 1, 1024); }}}});
-  if (!outDirectory.empty()) return BatchFrom(options, outDirectory, jobs.value_or(0), positional, DefaultPlugin);
-  if (jobs) throw EUsageError("--jobs needs --out-dir");
-  options.PluginPath = TakePlugin(positional, 2, DefaultPlugin, "render");
-  options.InputPath = positional[0];
-  options.OutputPath = positional[1];
-  return options;
+             {true, [&](const std::string& V) { Options.TruePeakMax_dBTP = Number("--true-peak-max", V, -70, 20); }}},
+            {"--out-dir", {true, [&](const std::string& V) { OutDirectory = V; }}},
+            {"--jobs", {true, [&](const std::string& V) { Jobs = Integer("--jobs", V, 1, 1024); }}}});
+  if (!OutDirectory.empty()) return BatchFrom(Options, OutDirectory, Jobs.value_or(0), Positional, DefaultPlugin);
+  if (Jobs) throw EUsageError("--jobs needs --out-dir");
+  Options.PluginPath = TakePlugin(Positional, 2, DefaultPlugin, "render");
+  Options.InputPath = Positional[0];
+  Options.OutputPath = Positional[1];
+  return Options;
 }
 
 TBenchOptions ParseBench(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
-  TBenchOptions options;
-  std::vector<std::string> positional =
+  TBenchOptions Options;
+  std::vector<std::string> Positional =
       Walk(Argc, Argv,
-           {{"--rate", {true, [&](const std::string& v) { options.SampleRate = Number("--rate", v, 1000, 1536000); }}},
-            {"--block", {true, [&](const std::string& v) { options.BlockSize = Integer("--block", v, 1, 1 << 20); }}},
-            {"--precision", {true, [&](const std::string& v) { options.Precision = PrecisionNamed(v); }}},
-            {"--signal", {true, [&](const std::string& v) { options.Signal = BenchSignalNamed(v); }}},
-            {"--seconds", {true, [&](const std::string& v) { options.Seconds = Number("--seconds", v, 0, 3600); }}}});
-  options.PluginPath = TakePlugin(positional, 0, DefaultPlugin, "bench");
-  return options;
+           {{"--rate", {true, [&](const std::string& V) { Options.SampleRate = Number("--rate", V, 1000, 1536000); }}},
+            {"--block", {true, [&](const std::string& V) { Options.BlockSize = Integer("--block", V, 1, 1 << 20); }}},
+            {"--precision", {true, [&](const std::string& V) { Options.Precision = PrecisionNamed(V); }}},
+            {"--signal", {true, [&](const std::string& V) { Options.Signal = BenchSignalNamed(V); }}},
+            {"--seconds", {true, [&](const std::string& V) { Options.Seconds = Number("--seconds", V, 0, 3600); }}}});
+  Options.PluginPath = TakePlugin(Positional, 0, DefaultPlugin, "bench");
+  return Options;
 }
 
 TEditOptions ParseEdit(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
-  TEditOptions options;
-  std::vector<std::string> positional =
+  TEditOptions Options;
+  std::vector<std::string> Positional =
       Walk(Argc, Argv,
-           {{"--screenshot", {true, [&](const std::string& v) { options.ScreenshotPath = v; }}},
+           {{"--screenshot", {true, [&](const std::string& V) { Options.ScreenshotPath = V; }}},
             {"--after",
-             {true, [&](const std::string& v) { options.ScreenshotAfter_ms = Number("--after", v, 0, 3600000); }}},
-            {"--seconds", {true, [&](const std::string& v) { options.Seconds = Number("--seconds", v, 0, 86400); }}},
-            {"--silence", {false, [&](auto&) { options.Silence = true; }}}});
-  options.PluginPath = TakePlugin(positional, 0, DefaultPlugin, "edit");
-  return options;
+             {true, [&](const std::string& V) { Options.ScreenshotAfter_ms = Number("--after", V, 0, 3600000); }}},
+            {"--seconds", {true, [&](const std::string& V) { Options.Seconds = Number("--seconds", V, 0, 86400); }}},
+            {"--silence", {false, [&](auto&) { Options.Silence = true; }}}});
+  Options.PluginPath = TakePlugin(Positional, 0, DefaultPlugin, "edit");
+  return Options;
 }
 
 }  // namespace
 
 TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
-  const std::string command = Argc > 1 ? Argv[1] : "";
-  if (command == "info") return ParseInfo(Argc, Argv, DefaultPlugin);
-  if (command == "render") return ParseRender(Argc, Argv, DefaultPlugin);
-  if (command == "bench") return ParseBench(Argc, Argv, DefaultPlugin);
-  if (command == "edit") return ParseEdit(Argc, Argv, DefaultPlugin);
-  if (command == "--help" || command == "-h" || command == "help") return THelpCommand{};
-  throw EUsageError(command.empty() ? "no command; see vsthost --help"
-                                    : "unknown command \"" + command + "\"; see vsthost --help");
+  const std::string Command = Argc > 1 ? Argv[1] : "";
+  if (Command == "info") return ParseInfo(Argc, Argv, DefaultPlugin);
+  if (Command == "render") return ParseRender(Argc, Argv, DefaultPlugin);
+  if (Command == "bench") return ParseBench(Argc, Argv, DefaultPlugin);
+  if (Command == "edit") return ParseEdit(Argc, Argv, DefaultPlugin);
+  if (Command == "--help" || Command == "-h" || Command == "help") return THelpCommand{};
+  throw EUsageError(Command.empty() ? "no command; see vsthost --help"
+                                    : "unknown command \"" + Command + "\"; see vsthost --help");
 }

@@ -22,9 +22,9 @@ class TSweepTone {
  public:
   explicit TSweepTone(double SampleRate) : FSampleRate(SampleRate) {}
   float Next() {
-    const double t = static_cast<double>(FFrame++) / FSampleRate;
-    const double Level_dB = -19.5 + 16.5 * std::sin(2 * std::numbers::pi * t / 4);
-    return static_cast<float>(std::pow(10, Level_dB / 20) * std::sin(2 * std::numbers::pi * 440 * t));
+    const double T = static_cast<double>(FFrame++) / FSampleRate;
+    const double Level_dB = -19.5 + 16.5 * std::sin(2 * std::numbers::pi * T / 4);
+    return static_cast<float>(std::pow(10, Level_dB / 20) * std::sin(2 * std::numbers::pi * 440 * T));
   }
 
  private:
@@ -43,12 +43,12 @@ class TAudioFeed {
   void CatchUp(double Elapsed_s) {
     const auto Due = static_cast<long long>(Elapsed_s * HostStream().SampleRate);
     while (FDone < Due) {
-      const int n = static_cast<int>(std::min<long long>(kBlockSize, Due - FDone));
-      for (int i = 0; i < n; ++i) FBuffers[0][i] = FBuffers[1][i] = FSilence ? 0.0f : FTone.Next();
+      const int N = static_cast<int>(std::min<long long>(kBlockSize, Due - FDone));
+      for (int I = 0; I < N; ++I) FBuffers[0][I] = FBuffers[1][I] = FSilence ? 0.0f : FTone.Next();
       float* In[2] = {FBuffers[0].data(), FBuffers[1].data()};
       float* Out[2] = {FBuffers[2].data(), FBuffers[3].data()};
-      FPlugin.Effect().Process32Replacing(&FPlugin.Effect(), In, Out, n);
-      FDone += n;
+      FPlugin.Effect().Process32Replacing(&FPlugin.Effect(), In, Out, N);
+      FDone += N;
     }
   }
 

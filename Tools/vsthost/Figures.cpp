@@ -3,9 +3,9 @@
 #include <cstdio>
 
 std::string Fixed(double Value, int Decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", Decimals, Value);
-  return text;
+  char Text[48];
+  std::snprintf(Text, sizeof Text, "%.*f", Decimals, Value);
+  return Text;
 }
 
 std::string FigureText(const std::optional<double>& Value, int Decimals, const std::string& Missing) {

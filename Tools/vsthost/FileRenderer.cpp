@@ -31,22 +31,23 @@ std::optional<TPendingFile> PendingIfAsked(const std::string& Path) {
 // One file block through the plug-in: file channels in, file channels out.
 void ProcessBlock(TBlockProcessor& Processor, int MainChannels, int Channels, int Frames, const std::vector<double>& In,
                   std::vector<double>& Out) {
-  for (int f = 0; f < Frames; ++f)
-    for (int c = 0; c < MainChannels; ++c) Processor.SetInput(c, f, In[f * Channels + std::min(c, Channels - 1)]);
+  for (int Frame = 0; Frame < Frames; ++Frame)
+    for (int C = 0; C < MainChannels; ++C)
+      Processor.SetInput(C, Frame, In[Frame * Channels + std::min(C, Channels - 1)]);
   Processor.Process(Frames);
-  for (int f = 0; f < Frames; ++f)
-    for (int c = 0; c < Channels; ++c) Out[f * Channels + c] = Processor.Output(c, f);
+  for (int Frame = 0; Frame < Frames; ++Frame)
+    for (int C = 0; C < Channels; ++C) Out[Frame * Channels + C] = Processor.Output(C, Frame);
 }
 
 void Summarise(const std::vector<TLevelPoint>& Points, TRenderSummary& Summary) {
   Summary.LoudestInput_dB = Summary.LoudestOutput_dB = -120.0;
   bool First = true;
-  for (const TLevelPoint& p : Points) {
-    Summary.LoudestInput_dB = std::max(Summary.LoudestInput_dB, p.Input_dB);
-    Summary.LoudestOutput_dB = std::max(Summary.LoudestOutput_dB, p.Output_dB);
-    if (!p.Audible) continue;
-    Summary.LowestGain_dB = First ? p.Gain_dB : std::min(Summary.LowestGain_dB, p.Gain_dB);
-    Summary.HighestGain_dB = First ? p.Gain_dB : std::max(Summary.HighestGain_dB, p.Gain_dB);
+  for (const TLevelPoint& P : Points) {
+    Summary.LoudestInput_dB = std::max(Summary.LoudestInput_dB, P.Input_dB);
+    Summary.LoudestOutput_dB = std::max(Summary.LoudestOutput_dB, P.Output_dB);
+    if (!P.Audible) continue;
+    Summary.LowestGain_dB = First ? P.Gain_dB : std::min(Summary.LowestGain_dB, P.Gain_dB);
+    Summary.HighestGain_dB = First ? P.Gain_dB : std::max(Summary.HighestGain_dB, P.Gain_dB);
     First = false;
   }
 }
@@ -57,11 +58,11 @@ std::string PlotTitle(const std::string& InputPath, const std::string& EffectNam
 
 // Sets the Output a target loudness chose.
 void SetOutput(const TPlugin& Plugin, double Output_dB, double Target_LUFS, const std::string& File) {
-  const std::string value = Fixed(Output_dB, 2);
+  const std::string Value = Fixed(Output_dB, 2);
   try {
-    ApplyAssignment(Plugin, {"Output", value});
-  } catch (const EHostError& e) {
-    throw EHostError(File + ": " + Fixed(Target_LUFS, 1) + " LUFS needs Output at " + value + " dB, but " + e.what());
+    ApplyAssignment(Plugin, {"Output", Value});
+  } catch (const EHostError& E) {
+    throw EHostError(File + ": " + Fixed(Target_LUFS, 1) + " LUFS needs Output at " + Value + " dB, but " + E.what());
   }
 }
 
@@ -78,13 +79,13 @@ struct TFileRenderer::TPass {
 
 TFileRenderer::TFileRenderer(const TRenderSettings& Settings)
     : FSettings(Settings), FIn(static_cast<std::size_t>(Settings.BlockSize) * kMaxFileChannels), FOut(FIn.size()) {
-  TRenderInstance probe(Settings, HostStream().SampleRate);
-  const TPlugin& plugin = probe.Plugin();
-  if (Settings.TargetLoudness_LUFS) OutputParameter(plugin);
-  FEffectName = plugin.Text(effGetEffectName);
-  FInputs = plugin.Effect().numInputs;
-  FOutputs = plugin.Effect().numOutputs;
-  FMainChannels = plugin.MainChannels();
+  TRenderInstance Probe(Settings, HostStream().SampleRate);
+  const TPlugin& Plugin = Probe.Plugin();
+  if (Settings.TargetLoudness_LUFS) OutputParameter(Plugin);
+  FEffectName = Plugin.Text(effGetEffectName);
+  FInputs = Plugin.Effect().numInputs;
+  FOutputs = Plugin.Effect().numOutputs;
+  FMainChannels = Plugin.MainChannels();
 }
 
 void TFileRenderer::CheckChannels(const TAudioFormat& Format) const {
@@ -96,94 +97,95 @@ void TFileRenderer::CheckChannels(const TAudioFormat& Format) const {
 
 TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudioReader& Reader, TAudioWriter& Writer,
                                                TLoudnessMeter* InputMeter, TRenderProgress& Progress) {
-  const TAudioFormat& format = Reader.Format();
-  TLevelTrace trace(format.SampleRate, format.Channels);
-  TLoudnessMeter outputMeter(format.SampleRate, format.Channels);
-  TPass pass;
+  const TAudioFormat& Format = Reader.Format();
+  TLevelTrace Trace(Format.SampleRate, Format.Channels);
+  TLoudnessMeter OutputMeter(Format.SampleRate, Format.Channels);
+  TPass Pass;
   Instance.Plugin().Resume();  // a pass that fails leaves suspending to the instance's end
-  while (const std::int64_t frames = Reader.Read(FIn.data(), FSettings.BlockSize)) {
-    ProcessBlock(Instance.Processor(), FMainChannels, format.Channels, static_cast<int>(frames), FIn, FOut);
-    Writer.Write(FOut.data(), frames);
-    if (InputMeter) InputMeter->Add(FIn.data(), frames);
-    outputMeter.Add(FOut.data(), frames);
-    for (std::int64_t f = 0; f < frames; ++f) trace.Add(&FIn[f * format.Channels], &FOut[f * format.Channels]);
-    pass.Frames += frames;
-    Progress.Done(frames);
+  while (const std::int64_t Frames = Reader.Read(FIn.data(), FSettings.BlockSize)) {
+    ProcessBlock(Instance.Processor(), FMainChannels, Format.Channels, static_cast<int>(Frames), FIn, FOut);
+    Writer.Write(FOut.data(), Frames);
+    if (InputMeter) InputMeter->Add(FIn.data(), Frames);
+    OutputMeter.Add(FOut.data(), Frames);
+    for (std::int64_t Frame = 0; Frame < Frames; ++Frame)
+      Trace.Add(&FIn[Frame * Format.Channels], &FOut[Frame * Format.Channels]);
+    Pass.Frames += Frames;
+    Progress.Done(Frames);
   }
   Instance.Plugin().Suspend();
-  pass.Levels = trace.Points();
-  pass.Output = outputMeter.Result();
-  pass.OutputShortTerm = outputMeter.ShortTerm();
-  return pass;
+  Pass.Levels = Trace.Points();
+  Pass.Output = OutputMeter.Result();
+  Pass.OutputShortTerm = OutputMeter.ShortTerm();
+  return Pass;
 }
 
 TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files,
                                                      TLoudnessMeter& InputMeter, std::optional<TAudioWriter>& Writer,
                                                      TRenderProgress& Progress) {
-  const TAudioFormat& format = Reader.Format();
-  std::optional<TLoudnessTarget> target;
-  if (FSettings.TargetLoudness_LUFS) target.emplace(*FSettings.TargetLoudness_LUFS);
-  Progress.Expect(format.Frames * (target ? 2 : 1));
-  for (int render = 1;; ++render) {
-    if (render > 1) Reader.Rewind();
-    if (render > 2) Progress.Expect(format.Frames);
-    TRenderInstance instance(FSettings, format.SampleRate);
-    if (render > 1) SetOutput(instance.Plugin(), target->NextOutput_dB(), target->Target_LUFS(), Files.InputPath);
-    Writer.emplace(Files.OutputPath, format.SampleRate, format.Channels);  // the last render's file goes
-    TPass pass = RenderPass(instance, Reader, *Writer, render == 1 ? &InputMeter : nullptr, Progress);
-    if (!target) return pass;
-    pass.TargetOutput_dB = DisplayedNumber(instance.Plugin(), OutputParameter(instance.Plugin()));
-    pass.Renders = render;
-    if (target->Reached(*pass.TargetOutput_dB, pass.Output.Integrated_LUFS, Files.InputPath)) return pass;
+  const TAudioFormat& Format = Reader.Format();
+  std::optional<TLoudnessTarget> Target;
+  if (FSettings.TargetLoudness_LUFS) Target.emplace(*FSettings.TargetLoudness_LUFS);
+  Progress.Expect(Format.Frames * (Target ? 2 : 1));
+  for (int Render = 1;; ++Render) {
+    if (Render > 1) Reader.Rewind();
+    if (Render > 2) Progress.Expect(Format.Frames);
+    TRenderInstance Instance(FSettings, Format.SampleRate);
+    if (Render > 1) SetOutput(Instance.Plugin(), Target->NextOutput_dB(), Target->Target_LUFS(), Files.InputPath);
+    Writer.emplace(Files.OutputPath, Format.SampleRate, Format.Channels);  // the last render's file goes
+    TPass Pass = RenderPass(Instance, Reader, *Writer, Render == 1 ? &InputMeter : nullptr, Progress);
+    if (!Target) return Pass;
+    Pass.TargetOutput_dB = DisplayedNumber(Instance.Plugin(), OutputParameter(Instance.Plugin()));
+    Pass.Renders = Render;
+    if (Target->Reached(*Pass.TargetOutput_dB, Pass.Output.Integrated_LUFS, Files.InputPath)) return Pass;
   }
 }
 
 void TFileRenderer::CheckTruePeak(const TPass& Pass, const std::string& File) const {
-  const std::optional<double>& limit = FSettings.TruePeakMax_dBTP;
-  const std::optional<double>& peak = Pass.Output.TruePeak_dBTP;
-  if (!limit || !peak || *peak <= *limit) return;
-  std::string message = File + ": the output's true peak would be " + Fixed(*peak, 2) +
-                        " dBTP, above --true-peak-max " + Fixed(*limit, 1) + " dBTP";
+  const std::optional<double>& Limit = FSettings.TruePeakMax_dBTP;
+  const std::optional<double>& Peak = Pass.Output.TruePeak_dBTP;
+  if (!Limit || !Peak || *Peak <= *Limit) return;
+  std::string Message = File + ": the output's true peak would be " + Fixed(*Peak, 2) +
+                        " dBTP, above --true-peak-max " + Fixed(*Limit, 1) + " dBTP";
   if (Pass.TargetOutput_dB)
-    message += " at the Output (" + Fixed(*Pass.TargetOutput_dB, 2) + " dB) that brings it to " +
+    Message += " at the Output (" + Fixed(*Pass.TargetOutput_dB, 2) + " dB) that brings it to " +
                Fixed(*FSettings.TargetLoudness_LUFS, 1) + " LUFS";
-  throw EHostError(message + "; nothing written");
+  throw EHostError(Message + "; nothing written");
 }
 
 TRenderSummary TFileRenderer::Summary(const TAudioFormat& Format, const TPass& Pass, const TRenderTrace& Trace) const {
-  TRenderSummary summary;
-  summary.EffectName = FEffectName;
-  summary.Frames = Pass.Frames;
-  summary.SampleRate = Format.SampleRate;
-  summary.Channels = Format.Channels;
-  summary.Input = Trace.Input;
-  summary.Output = Trace.Output;
-  summary.Renders = Pass.Renders;
-  summary.TargetOutput_dB = Pass.TargetOutput_dB;
-  Summarise(Trace.Levels, summary);
-  return summary;
+  TRenderSummary Result;
+  Result.EffectName = FEffectName;
+  Result.Frames = Pass.Frames;
+  Result.SampleRate = Format.SampleRate;
+  Result.Channels = Format.Channels;
+  Result.Input = Trace.Input;
+  Result.Output = Trace.Output;
+  Result.Renders = Pass.Renders;
+  Result.TargetOutput_dB = Pass.TargetOutput_dB;
+  Summarise(Trace.Levels, Result);
+  return Result;
 }
 
 TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress& Progress) {
   OutputFormatFor(Files.OutputPath);  // refuse an unknown extension before any work
-  TAudioReader reader(Files.InputPath);
-  const TAudioFormat format = reader.Format();
-  CheckFileChannels(format, Files.InputPath);
-  CheckChannels(format);
+  TAudioReader Reader(Files.InputPath);
+  const TAudioFormat Format = Reader.Format();
+  CheckFileChannels(Format, Files.InputPath);
+  CheckChannels(Format);
 
-  std::optional<TPendingFile> plot = PendingIfAsked(Files.PlotPath), csv = PendingIfAsked(Files.CsvPath);
-  std::optional<TAudioWriter> writer;
-  TLoudnessMeter inputMeter(format.SampleRate, format.Channels);
-  TPass pass = RenderOntoTarget(reader, Files, inputMeter, writer, Progress);
-  CheckTruePeak(pass, Files.InputPath);
+  std::optional<TPendingFile> Plot = PendingIfAsked(Files.PlotPath), Csv = PendingIfAsked(Files.CsvPath);
+  std::optional<TAudioWriter> Writer;
+  TLoudnessMeter InputMeter(Format.SampleRate, Format.Channels);
+  TPass Pass = RenderOntoTarget(Reader, Files, InputMeter, Writer, Progress);
+  CheckTruePeak(Pass, Files.InputPath);
 
-  const TRenderTrace trace{std::move(pass.Levels), inputMeter.Result(), pass.Output, inputMeter.ShortTerm(),
-                           std::move(pass.OutputShortTerm)};
-  const TRenderSummary summary = Summary(format, pass, trace);
-  if (plot) WritePlot(trace, PlotTitle(Files.InputPath, summary.EffectName), *plot);
-  if (csv) WriteTraceCsv(trace, *csv);
-  writer->Commit();
-  if (plot) plot->Commit();
-  if (csv) csv->Commit();
-  return summary;
+  const TRenderTrace Trace{std::move(Pass.Levels), InputMeter.Result(), Pass.Output, InputMeter.ShortTerm(),
+                           std::move(Pass.OutputShortTerm)};
+  const TRenderSummary Result = Summary(Format, Pass, Trace);
+  if (Plot) WritePlot(Trace, PlotTitle(Files.InputPath, Result.EffectName), *Plot);
+  if (Csv) WriteTraceCsv(Trace, *Csv);
+  Writer->Commit();
+  if (Plot) Plot->Commit();
+  if (Csv) Csv->Commit();
+  return Result;
 }

@@ -11,24 +11,24 @@ constexpr std::size_t kHostTextBuffer = 64;
 
 TVstIntPtr CopyHostText(void* Ptr, std::string_view Text) {
   if (!Ptr) return 0;
-  const std::size_t n = std::min(Text.size(), kHostTextBuffer - 1);
-  std::memcpy(Ptr, Text.data(), n);
-  static_cast<char*>(Ptr)[n] = '\0';
+  const std::size_t N = std::min(Text.size(), kHostTextBuffer - 1);
+  std::memcpy(Ptr, Text.data(), N);
+  static_cast<char*>(Ptr)[N] = '\0';
   return 1;
 }
 
 // The host capabilities this tool has: it calls effStartProcess/effStopProcess.
 TVstIntPtr HostCanDo(const void* Ptr) {
   if (!Ptr) return 0;
-  const std::string_view text(static_cast<const char*>(Ptr), strnlen(static_cast<const char*>(Ptr), 256));
-  return text == "startStopProcess" ? 1 : -1;
+  const std::string_view Text(static_cast<const char*>(Ptr), strnlen(static_cast<const char*>(Ptr), 256));
+  return Text == "startStopProcess" ? 1 : -1;
 }
 
 }  // namespace
 
 THostStream& HostStream() {
-  thread_local THostStream stream;
-  return stream;
+  thread_local THostStream Stream;
+  return Stream;
 }
 
 TVstIntPtr VST_CALL HostCallback(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void* Ptr, float) {

@@ -23,62 +23,62 @@ constexpr std::array<const char*, 12> kCategoryNames = {
 // clang-format on
 
 std::vector<std::string> ReadPrograms(const TPlugin& Plugin) {
-  std::vector<std::string> names;
-  for (int i = 0; i < Plugin.Effect().numPrograms; ++i) names.push_back(Plugin.Text(effGetProgramNameIndexed, i));
-  if (names.size() == 1 && names[0].empty()) names[0] = Plugin.Text(effGetProgramName);
-  return names;
+  std::vector<std::string> Names;
+  for (int I = 0; I < Plugin.Effect().numPrograms; ++I) Names.push_back(Plugin.Text(effGetProgramNameIndexed, I));
+  if (Names.size() == 1 && Names[0].empty()) Names[0] = Plugin.Text(effGetProgramName);
+  return Names;
 }
 
 std::vector<TParameterInfo> ReadParameters(const TPlugin& Plugin) {
-  std::vector<TParameterInfo> parameters;
-  for (int i = 0; i < Plugin.NumParams(); ++i)
-    parameters.push_back({Plugin.ParameterName(i), Plugin.ParameterLabel(i), Plugin.ParameterDisplay(i),
-                          Plugin.Parameter(i), Plugin.Dispatch(effCanBeAutomated, i) != 0});
-  return parameters;
+  std::vector<TParameterInfo> Parameters;
+  for (int I = 0; I < Plugin.NumParams(); ++I)
+    Parameters.push_back({Plugin.ParameterName(I), Plugin.ParameterLabel(I), Plugin.ParameterDisplay(I),
+                          Plugin.Parameter(I), Plugin.Dispatch(effCanBeAutomated, I) != 0});
+  return Parameters;
 }
 
 std::vector<TCanDoAnswer> ReadCanDos(const TPlugin& Plugin) {
-  std::vector<TCanDoAnswer> answers;
-  for (const char* text : kCanDoTexts) {
-    std::string copy = text;  // the plug-in receives a writable, terminated copy
-    answers.push_back({text, Plugin.Dispatch(effCanDo, 0, 0, copy.data())});
+  std::vector<TCanDoAnswer> Answers;
+  for (const char* Text : kCanDoTexts) {
+    std::string Copy = Text;  // the plug-in receives a writable, terminated copy
+    Answers.push_back({Text, Plugin.Dispatch(effCanDo, 0, 0, Copy.data())});
   }
-  return answers;
+  return Answers;
 }
 
 }  // namespace
 
 TPluginInfo ReadInfo(const TPlugin& Plugin) {
-  const TVSTEffect& effect = Plugin.Effect();
-  TPluginInfo info;
-  info.Path = Plugin.Path();
-  info.EffectName = Plugin.Text(effGetEffectName);
-  info.Vendor = Plugin.Text(effGetVendorString);
-  info.Product = Plugin.Text(effGetProductString);
-  info.Version = effect.Version;
-  info.VendorVersion = static_cast<TVstInt32>(Plugin.Dispatch(effGetVendorVersion));
-  info.VstVersion = static_cast<TVstInt32>(Plugin.Dispatch(effGetVstVersion));
-  info.UniqueId = effect.UniqueID;
-  info.Category = Plugin.Dispatch(effGetPlugCategory);
-  info.Flags = effect.EffectFlags;
-  info.Inputs = effect.numInputs;
-  info.Outputs = effect.numOutputs;
-  info.Latency = effect.InitialDelay;
-  info.TailSize = static_cast<int>(Plugin.Dispatch(effGetTailSize));
-  info.CurrentProgram = static_cast<int>(Plugin.Dispatch(effGetProgram));
-  info.Programs = ReadPrograms(Plugin);
-  info.Parameters = ReadParameters(Plugin);
-  info.CanDos = ReadCanDos(Plugin);
-  return info;
+  const TVSTEffect& Effect = Plugin.Effect();
+  TPluginInfo Info;
+  Info.Path = Plugin.Path();
+  Info.EffectName = Plugin.Text(effGetEffectName);
+  Info.Vendor = Plugin.Text(effGetVendorString);
+  Info.Product = Plugin.Text(effGetProductString);
+  Info.Version = Effect.Version;
+  Info.VendorVersion = static_cast<TVstInt32>(Plugin.Dispatch(effGetVendorVersion));
+  Info.VstVersion = static_cast<TVstInt32>(Plugin.Dispatch(effGetVstVersion));
+  Info.UniqueId = Effect.UniqueID;
+  Info.Category = Plugin.Dispatch(effGetPlugCategory);
+  Info.Flags = Effect.EffectFlags;
+  Info.Inputs = Effect.numInputs;
+  Info.Outputs = Effect.numOutputs;
+  Info.Latency = Effect.InitialDelay;
+  Info.TailSize = static_cast<int>(Plugin.Dispatch(effGetTailSize));
+  Info.CurrentProgram = static_cast<int>(Plugin.Dispatch(effGetProgram));
+  Info.Programs = ReadPrograms(Plugin);
+  Info.Parameters = ReadParameters(Plugin);
+  Info.CanDos = ReadCanDos(Plugin);
+  return Info;
 }
 
 std::string UniqueIdText(TVstInt32 Id) {
-  std::string text;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const unsigned char c = static_cast<unsigned char>(static_cast<std::uint32_t>(Id) >> shift);
-    text += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
+  std::string Text;
+  for (int Shift = 24; Shift >= 0; Shift -= 8) {
+    const unsigned char C = static_cast<unsigned char>(static_cast<std::uint32_t>(Id) >> Shift);
+    Text += (C >= 0x20 && C < 0x7F) ? static_cast<char>(C) : '.';
   }
-  return text;
+  return Text;
 }
 
 std::string CategoryName(TVstIntPtr Category) {
@@ -88,10 +88,10 @@ std::string CategoryName(TVstIntPtr Category) {
 }
 
 std::vector<std::string> FlagNames(TVstInt32 Flags) {
-  std::vector<std::string> names;
-  for (int bit = 0; bit < 32; ++bit) {
-    if (!((static_cast<std::uint32_t>(Flags) >> bit) & 1)) continue;
-    names.push_back(bit < static_cast<int>(kFlagNames.size()) ? kFlagNames[bit] : "bit" + std::to_string(bit));
+  std::vector<std::string> Names;
+  for (int Bit = 0; Bit < 32; ++Bit) {
+    if (!((static_cast<std::uint32_t>(Flags) >> Bit) & 1)) continue;
+    Names.push_back(Bit < static_cast<int>(kFlagNames.size()) ? kFlagNames[Bit] : "bit" + std::to_string(Bit));
   }
-  return names;
+  return Names;
 }

@@ -7,43 +7,43 @@
 namespace {
 
 std::string HexId(TVstInt32 Id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(Id));
-  return text;
+  char Text[16];
+  std::snprintf(Text, sizeof Text, "0x%08X", static_cast<unsigned>(Id));
+  return Text;
 }
 
 std::string Joined(const std::vector<std::string>& Items) {
-  std::string text;
-  for (const std::string& item : Items) text += (text.empty() ? "" : " ") + item;
-  return text;
+  std::string Text;
+  for (const std::string& Item : Items) Text += (Text.empty() ? "" : " ") + Item;
+  return Text;
 }
 
 // The length of the well-formed UTF-8 sequence starting at Text[At], 0 if it is not one.
 std::size_t Utf8SequenceLength(const std::string& Text, std::size_t At) {
-  const unsigned char lead = static_cast<unsigned char>(Text[At]);
-  const std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
+  const unsigned char Lead = static_cast<unsigned char>(Text[At]);
+  const std::size_t Length = Lead < 0x80           ? 1
+                             : (Lead >> 5) == 0x6  ? 2
+                             : (Lead >> 4) == 0xE  ? 3
+                             : (Lead >> 3) == 0x1E ? 4
                                                    : 0;
-  if (length == 0 || At + length > Text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k)
-    if ((static_cast<unsigned char>(Text[At + k]) >> 6) != 0x2) return 0;
-  return length;
+  if (Length == 0 || At + Length > Text.size()) return 0;
+  for (std::size_t K = 1; K < Length; ++K)
+    if ((static_cast<unsigned char>(Text[At + K]) >> 6) != 0x2) return 0;
+  return Length;
 }
 
 // A byte as the \u escape of the character it stands for in Latin-1.
 std::string UnicodeEscape(unsigned char Byte) {
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\u%04x", Byte);
-  return escape;
+  char Escape[8];
+  std::snprintf(Escape, sizeof Escape, "\\u%04x", Byte);
+  return Escape;
 }
 
 std::string JsonNumber(float Value) {
   if (!std::isfinite(Value)) return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", Value);
-  return text;
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "%.9g", Value);
+  return Text;
 }
 
 const char* CanDoWord(TVstIntPtr Answer) { return Answer > 0 ? "yes" : Answer < 0 ? "no" : "?"; }
@@ -63,20 +63,20 @@ void PrintInfoTable(const TPluginInfo& Info, std::ostream& Out) {
       << "Channels     " << Info.Inputs << " in, " << Info.Outputs << " out\n"
       << "Latency      " << Info.Latency << " frames, tail " << Info.TailSize << "\n"
       << "Programs     " << Info.Programs.size() << ", current " << Info.CurrentProgram << "\n";
-  for (std::size_t i = 0; i < Info.Programs.size(); ++i)
-    Out << "  " << std::setw(3) << i << "  " << Info.Programs[i] << "\n";
+  for (std::size_t I = 0; I < Info.Programs.size(); ++I)
+    Out << "  " << std::setw(3) << I << "  " << Info.Programs[I] << "\n";
   Out << "Parameters   " << Info.Parameters.size() << "\n";
   Out << "  " << std::left << std::setw(4) << "#" << std::setw(24) << "name" << std::setw(16) << "display"
       << std::setw(10) << "label"
       << "value\n";
-  for (std::size_t i = 0; i < Info.Parameters.size(); ++i) {
-    const TParameterInfo& p = Info.Parameters[i];
-    Out << "  " << std::setw(4) << i << std::setw(24) << p.Name << std::setw(16) << p.Display << std::setw(10)
-        << p.Label << p.Value << (p.Automatable ? "" : "  (not automatable)") << "\n";
+  for (std::size_t I = 0; I < Info.Parameters.size(); ++I) {
+    const TParameterInfo& P = Info.Parameters[I];
+    Out << "  " << std::setw(4) << I << std::setw(24) << P.Name << std::setw(16) << P.Display << std::setw(10)
+        << P.Label << P.Value << (P.Automatable ? "" : "  (not automatable)") << "\n";
   }
   Out << std::right << "Can do\n";
-  for (const TCanDoAnswer& c : Info.CanDos)
-    Out << "  " << std::left << std::setw(24) << c.Text << CanDoWord(c.Answer) << "\n";
+  for (const TCanDoAnswer& C : Info.CanDos)
+    Out << "  " << std::left << std::setw(24) << C.Text << CanDoWord(C.Answer) << "\n";
   Out << std::right;
 }
 
@@ -94,8 +94,8 @@ void PrintInfoJson(const TPluginInfo& Info, std::ostream& Out) {
       << "  \"category\": " << JsonQuote(CategoryName(Info.Category)) << ",\n"
       << "  \"flags\": " << Info.Flags << ",\n"
       << "  \"flagNames\": [";
-  const std::vector<std::string> flags = FlagNames(Info.Flags);
-  for (std::size_t i = 0; i < flags.size(); ++i) Out << (i ? ", " : "") << JsonQuote(flags[i]);
+  const std::vector<std::string> Flags = FlagNames(Info.Flags);
+  for (std::size_t I = 0; I < Flags.size(); ++I) Out << (I ? ", " : "") << JsonQuote(Flags[I]);
   Out << "],\n"
       << "  \"inputs\": " << Info.Inputs << ",\n"
       << "  \"outputs\": " << Info.Outputs << ",\n"
@@ -103,34 +103,34 @@ void PrintInfoJson(const TPluginInfo& Info, std::ostream& Out) {
       << "  \"tailSize\": " << Info.TailSize << ",\n"
       << "  \"currentProgram\": " << Info.CurrentProgram << ",\n"
       << "  \"programs\": [";
-  for (std::size_t i = 0; i < Info.Programs.size(); ++i) Out << (i ? ", " : "") << JsonQuote(Info.Programs[i]);
+  for (std::size_t I = 0; I < Info.Programs.size(); ++I) Out << (I ? ", " : "") << JsonQuote(Info.Programs[I]);
   Out << "],\n  \"parameters\": [";
-  for (std::size_t i = 0; i < Info.Parameters.size(); ++i) {
-    const TParameterInfo& p = Info.Parameters[i];
-    Out << (i ? "," : "") << "\n    {\"index\": " << i << ", \"name\": " << JsonQuote(p.Name)
-        << ", \"label\": " << JsonQuote(p.Label) << ", \"display\": " << JsonQuote(p.Display)
-        << ", \"value\": " << JsonNumber(p.Value) << ", \"automatable\": " << (p.Automatable ? "true" : "false") << "}";
+  for (std::size_t I = 0; I < Info.Parameters.size(); ++I) {
+    const TParameterInfo& P = Info.Parameters[I];
+    Out << (I ? "," : "") << "\n    {\"index\": " << I << ", \"name\": " << JsonQuote(P.Name)
+        << ", \"label\": " << JsonQuote(P.Label) << ", \"display\": " << JsonQuote(P.Display)
+        << ", \"value\": " << JsonNumber(P.Value) << ", \"automatable\": " << (P.Automatable ? "true" : "false") << "}";
   }
   Out << "\n  ],\n  \"canDo\": {";
-  for (std::size_t i = 0; i < Info.CanDos.size(); ++i)
-    Out << (i ? "," : "") << "\n    " << JsonQuote(Info.CanDos[i].Text) << ": " << Info.CanDos[i].Answer;
+  for (std::size_t I = 0; I < Info.CanDos.size(); ++I)
+    Out << (I ? "," : "") << "\n    " << JsonQuote(Info.CanDos[I].Text) << ": " << Info.CanDos[I].Answer;
   Out << "\n  }\n}\n";
 }
 
 std::string JsonQuote(const std::string& Text) {
-  std::string quoted = "\"";
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    const unsigned char u = static_cast<unsigned char>(Text[i]);
-    const std::size_t length = Utf8SequenceLength(Text, i);
-    if (u == '"' || u == '\\') {
-      quoted += '\\';
-      quoted += Text[i];
-    } else if (u < 0x20 || length == 0) {
-      quoted += UnicodeEscape(u);
+  std::string Quoted = "\"";
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const unsigned char U = static_cast<unsigned char>(Text[I]);
+    const std::size_t Length = Utf8SequenceLength(Text, I);
+    if (U == '"' || U == '\\') {
+      Quoted += '\\';
+      Quoted += Text[I];
+    } else if (U < 0x20 || Length == 0) {
+      Quoted += UnicodeEscape(U);
     } else {
-      quoted.append(Text, i, length);
-      i += length - 1;
+      Quoted.append(Text, I, Length);
+      I += Length - 1;
     }
   }
-  return quoted + "\"";
+  return Quoted + "\"";
 }

@@ -9,8 +9,8 @@ constexpr double kFloor_dB = -120.0;
 constexpr double kSilence_dB = -90.0;  // below this input level the gain means nothing
 
 double Level_dB(const std::vector<double>& Squares, int Frames) {
-  const double loudest = *std::max_element(Squares.begin(), Squares.end());
-  return loudest > 0.0 ? std::max(kFloor_dB, 10.0 * std::log10(loudest / Frames)) : kFloor_dB;
+  const double Loudest = *std::max_element(Squares.begin(), Squares.end());
+  return Loudest > 0.0 ? std::max(kFloor_dB, 10.0 * std::log10(Loudest / Frames)) : kFloor_dB;
 }
 
 }  // namespace
@@ -23,9 +23,9 @@ TLevelTrace::TLevelTrace(double SampleRate, int Channels)
       FOutputSquares(Channels, 0.0) {}
 
 void TLevelTrace::Add(const double* Input, const double* Output) {
-  for (int c = 0; c < FChannels; ++c) {
-    FInputSquares[c] += Input[c] * Input[c];
-    FOutputSquares[c] += Output[c] * Output[c];
+  for (int C = 0; C < FChannels; ++C) {
+    FInputSquares[C] += Input[C] * Input[C];
+    FOutputSquares[C] += Output[C] * Output[C];
   }
   if (++FFrames < FWindowFrames) return;
   FPoints.push_back(WindowPoint());
@@ -35,15 +35,15 @@ void TLevelTrace::Add(const double* Input, const double* Output) {
 }
 
 TLevelPoint TLevelTrace::WindowPoint() const {
-  const double input = Level_dB(FInputSquares, FFrames), output = Level_dB(FOutputSquares, FFrames);
-  const double time = static_cast<double>(FPoints.size()) * FWindowFrames / FSampleRate;
-  const bool audible = input > kSilence_dB;
-  const double held = FPoints.empty() ? 0.0 : FPoints.back().Gain_dB;
-  return {time, input, output, audible ? output - input : held, audible};
+  const double Input = Level_dB(FInputSquares, FFrames), Output = Level_dB(FOutputSquares, FFrames);
+  const double Time = static_cast<double>(FPoints.size()) * FWindowFrames / FSampleRate;
+  const bool Audible = Input > kSilence_dB;
+  const double Held = FPoints.empty() ? 0.0 : FPoints.back().Gain_dB;
+  return {Time, Input, Output, Audible ? Output - Input : Held, Audible};
 }
 
 std::vector<TLevelPoint> TLevelTrace::Points() const {
-  std::vector<TLevelPoint> points = FPoints;
-  if (FFrames > 0) points.push_back(WindowPoint());
-  return points;
+  std::vector<TLevelPoint> Points = FPoints;
+  if (FFrames > 0) Points.push_back(WindowPoint());
+  return Points;
 }

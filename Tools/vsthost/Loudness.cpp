@@ -30,15 +30,15 @@ void Check(int Result) {
 // libebur128's own range takes a reading a second; ffmpeg and most meters
 // take ten, which on a short recording differs by tenths of an LU.
 double LoudnessRange(std::vector<double> Readings) {
-  std::erase_if(Readings, [](double r) { return r <= kAbsoluteGate_LUFS; });
+  std::erase_if(Readings, [](double R) { return R <= kAbsoluteGate_LUFS; });
   if (Readings.empty()) return 0.0;
-  double energy = 0;
-  for (double r : Readings) energy += std::pow(10.0, r / 10);
-  const double gate = 10 * std::log10(energy / Readings.size()) + kRelativeGate_LU;
-  std::erase_if(Readings, [&](double r) { return r < gate; });
+  double Energy = 0;
+  for (double R : Readings) Energy += std::pow(10.0, R / 10);
+  const double Gate = 10 * std::log10(Energy / Readings.size()) + kRelativeGate_LU;
+  std::erase_if(Readings, [&](double R) { return R < Gate; });
   std::sort(Readings.begin(), Readings.end());
-  const auto percentile = [&](double p) { return Readings[std::lround((Readings.size() - 1) * p)]; };
-  return percentile(kHighPercentile) - percentile(kLowPercentile);
+  const auto Percentile = [&](double P) { return Readings[std::lround((Readings.size() - 1) * P)]; };
+  return Percentile(kHighPercentile) - Percentile(kLowPercentile);
 }
 
 }  // namespace
@@ -52,48 +52,48 @@ TLoudnessMeter::TLoudnessMeter(int SampleRate, int Channels)
     : FChannels(Channels),
       FIntervalFrames(std::llround(SampleRate * kShortTermInterval_s)),
       FFramesLeft(FIntervalFrames) {
-  ebur128_state* library = SampleRate > 0 && Channels > 0 ? ebur128_init(Channels, SampleRate, kMode) : nullptr;
-  if (!library)
+  ebur128_state* Library = SampleRate > 0 && Channels > 0 ? ebur128_init(Channels, SampleRate, kMode) : nullptr;
+  if (!Library)
     throw EHostError("cannot measure the loudness of " + std::to_string(Channels) + " channel(s) at " +
                      std::to_string(SampleRate) + " Hz");
-  FState.reset(new TState{library});
+  FState.reset(new TState{Library});
 }
 
 TLoudnessMeter::~TLoudnessMeter() = default;
 
 void TLoudnessMeter::Add(const double* Samples, std::int64_t Frames) {
   while (Frames > 0) {
-    const std::int64_t frames = std::min(Frames, FFramesLeft);
-    Check(ebur128_add_frames_double(FState->Library, Samples, static_cast<std::size_t>(frames)));
-    Samples += frames * FChannels;
-    Frames -= frames;
-    if ((FFramesLeft -= frames) > 0) continue;
-    double shortTerm = 0;
-    Check(ebur128_loudness_shortterm(FState->Library, &shortTerm));
-    FShortTerm.push_back(Finite(shortTerm));
+    const std::int64_t Chunk = std::min(Frames, FFramesLeft);
+    Check(ebur128_add_frames_double(FState->Library, Samples, static_cast<std::size_t>(Chunk)));
+    Samples += Chunk * FChannels;
+    Frames -= Chunk;
+    if ((FFramesLeft -= Chunk) > 0) continue;
+    double ShortTerm = 0;
+    Check(ebur128_loudness_shortterm(FState->Library, &ShortTerm));
+    FShortTerm.push_back(Finite(ShortTerm));
     FFramesLeft = FIntervalFrames;
   }
 }
 
 TLoudness TLoudnessMeter::Result() const {
-  TLoudness loudness;
-  double integrated = 0, peak = 0;
-  Check(ebur128_loudness_global(FState->Library, &integrated));
-  loudness.Integrated_LUFS = Finite(integrated);
-  if (loudness.Integrated_LUFS) loudness.Range_LU = LoudnessRange(FullWindowReadings());
-  for (int c = 0; c < FChannels; ++c) {
-    double channelPeak = 0;
-    Check(ebur128_true_peak(FState->Library, c, &channelPeak));
-    peak = std::max(peak, channelPeak);
+  TLoudness Loudness;
+  double Integrated = 0, Peak = 0;
+  Check(ebur128_loudness_global(FState->Library, &Integrated));
+  Loudness.Integrated_LUFS = Finite(Integrated);
+  if (Loudness.Integrated_LUFS) Loudness.Range_LU = LoudnessRange(FullWindowReadings());
+  for (int C = 0; C < FChannels; ++C) {
+    double ChannelPeak = 0;
+    Check(ebur128_true_peak(FState->Library, C, &ChannelPeak));
+    Peak = std::max(Peak, ChannelPeak);
   }
-  if (peak > 0) loudness.TruePeak_dBTP = 20 * std::log10(peak);
-  return loudness;
+  if (Peak > 0) Loudness.TruePeak_dBTP = 20 * std::log10(Peak);
+  return Loudness;
 }
 
 std::vector<double> TLoudnessMeter::FullWindowReadings() const {
-  const auto first = static_cast<std::size_t>(std::lround(kShortTermWindow_s / kShortTermInterval_s)) - 1;
-  std::vector<double> readings;
-  for (std::size_t i = first; i < FShortTerm.size(); ++i)
-    if (FShortTerm[i]) readings.push_back(*FShortTerm[i]);
-  return readings;
+  const auto First = static_cast<std::size_t>(std::lround(kShortTermWindow_s / kShortTermInterval_s)) - 1;
+  std::vector<double> Readings;
+  for (std::size_t I = First; I < FShortTerm.size(); ++I)
+    if (FShortTerm[I]) Readings.push_back(*FShortTerm[I]);
+  return Readings;
 }

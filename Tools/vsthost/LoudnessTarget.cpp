@@ -17,31 +17,31 @@ constexpr double kLeastSlope = 0.1, kMostSlope = 10;  // the loudness change per
 
 bool TLoudnessTarget::Reached(double Output_dB, const std::optional<double>& Integrated_LUFS, const std::string& File) {
   ++FRenders;
-  const std::string target = Fixed(FTarget, 1) + " LUFS";
-  if (!Integrated_LUFS) throw EHostError(File + ": the output has no loudness to bring to " + target);
-  const double miss = FTarget - *Integrated_LUFS;
-  if (std::abs(miss) <= kLanded_LU) return true;
+  const std::string Target = Fixed(FTarget, 1) + " LUFS";
+  if (!Integrated_LUFS) throw EHostError(File + ": the output has no loudness to bring to " + Target);
+  const double Miss = FTarget - *Integrated_LUFS;
+  if (std::abs(Miss) <= kLanded_LU) return true;
   if (FRenders >= kMostRenders) {
-    if (std::abs(miss) <= kTolerance_LU) return true;
-    throw EHostError(File + ": " + std::to_string(kMostRenders) + " renders did not bring the loudness to " + target +
+    if (std::abs(Miss) <= kTolerance_LU) return true;
+    throw EHostError(File + ": " + std::to_string(kMostRenders) + " renders did not bring the loudness to " + Target +
                      "; the last read " + Fixed(*Integrated_LUFS, 2) + " LUFS at Output " + Fixed(Output_dB, 2) +
                      " dB");
   }
-  double slope = 1;
+  double Slope = 1;
   if (FLastOutput_dB && *FLastOutput_dB != Output_dB) {
-    const double measured = (*Integrated_LUFS - *FLastLoudness_LUFS) / (Output_dB - *FLastOutput_dB);
-    if (measured >= kLeastSlope && measured <= kMostSlope) slope = measured;
+    const double Measured = (*Integrated_LUFS - *FLastLoudness_LUFS) / (Output_dB - *FLastOutput_dB);
+    if (Measured >= kLeastSlope && Measured <= kMostSlope) Slope = Measured;
   }
   FLastOutput_dB = Output_dB;
   FLastLoudness_LUFS = Integrated_LUFS;
-  FNext_dB = Output_dB + miss / slope;
+  FNext_dB = Output_dB + Miss / Slope;
   return false;
 }
 
 int OutputParameter(const TPlugin& Plugin) {
   try {
-    const int index = FindParameter(Plugin, "Output");
-    if (DisplayedNumber(Plugin, index)) return index;
+    const int Index = FindParameter(Plugin, "Output");
+    if (DisplayedNumber(Plugin, Index)) return Index;
   } catch (const EHostError&) {
   }
   throw EHostError("--target-lufs sets the plug-in's \"Output\" parameter in dB; " + Plugin.Path() +

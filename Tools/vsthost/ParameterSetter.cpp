@@ -14,52 +14,52 @@ constexpr int kScanSteps = 1024;  // normalised step 1/1024, exact in a float
 constexpr int kBisections = 40;
 
 std::string Trim(const std::string& Text) {
-  const auto blank = [](unsigned char c) { return c <= ' '; };
-  auto first = std::find_if_not(Text.begin(), Text.end(), blank);
-  auto last = std::find_if_not(Text.rbegin(), std::string::const_reverse_iterator(first), blank).base();
-  return std::string(first, last);
+  const auto Blank = [](unsigned char C) { return C <= ' '; };
+  auto First = std::find_if_not(Text.begin(), Text.end(), Blank);
+  auto Last = std::find_if_not(Text.rbegin(), std::string::const_reverse_iterator(First), Blank).base();
+  return std::string(First, Last);
 }
 
 std::string Lower(std::string Text) {
-  for (char& c : Text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& C : Text)
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
   return Text;
 }
 
 // Trimmed text without a ratio's "1:" in front ("1:4" is "4").
 std::string WithoutRatioPrefix(const std::string& Text) {
-  const std::size_t colon = Text.rfind(':');
-  return colon == std::string::npos ? Text : Trim(Text.substr(colon + 1));
+  const std::size_t Colon = Text.rfind(':');
+  return Colon == std::string::npos ? Text : Trim(Text.substr(Colon + 1));
 }
 
 // Trimmed text without the label at its end ("-6 dB" with label "dB" is "-6") and without a ratio prefix.
 std::string WithoutLabel(const std::string& Text, const std::string& Label) {
-  const std::string text = Trim(Text), label = Lower(Trim(Label));
-  if (label.empty() || text.size() < label.size()) return WithoutRatioPrefix(text);
-  if (Lower(text.substr(text.size() - label.size())) != label) return WithoutRatioPrefix(text);
-  return WithoutRatioPrefix(Trim(text.substr(0, text.size() - label.size())));
+  const std::string Trimmed = Trim(Text), Unit = Lower(Trim(Label));
+  if (Unit.empty() || Trimmed.size() < Unit.size()) return WithoutRatioPrefix(Trimmed);
+  if (Lower(Trimmed.substr(Trimmed.size() - Unit.size())) != Unit) return WithoutRatioPrefix(Trimmed);
+  return WithoutRatioPrefix(Trim(Trimmed.substr(0, Trimmed.size() - Unit.size())));
 }
 
 // The whole text as a number; a comma stands for the decimal point.
 std::optional<double> ParseNumber(std::string Text) {
   if (Text.empty()) return std::nullopt;
   if (Text.find('.') == std::string::npos) std::replace(Text.begin(), Text.end(), ',', '.');
-  char* end = nullptr;
-  const double value = std::strtod(Text.c_str(), &end);
-  if (end != Text.c_str() + Text.size() || std::isnan(value)) return std::nullopt;
-  return value;
+  char* End = nullptr;
+  const double Value = std::strtod(Text.c_str(), &End);
+  if (End != Text.c_str() + Text.size() || std::isnan(Value)) return std::nullopt;
+  return Value;
 }
 
 // Half a unit of the last digit a number text shows: "3.98" rounds by 0.005.
 double RoundingOf(const std::string& Text) {
-  const std::size_t point = Text.find_first_of(".,");
-  std::size_t decimals = 0;
-  while (point != std::string::npos && point + 1 + decimals < Text.size() &&
-         std::isdigit(static_cast<unsigned char>(Text[point + 1 + decimals])))
-    ++decimals;
-  const std::size_t exponent = Text.find_first_of("eE");
-  const double scale = exponent == std::string::npos ? 1.0 : std::pow(10.0, std::atof(Text.c_str() + exponent + 1));
-  return 0.5 * std::pow(10.0, -static_cast<double>(decimals)) * scale * (1.0 + 1e-9);
+  const std::size_t Point = Text.find_first_of(".,");
+  std::size_t Decimals = 0;
+  while (Point != std::string::npos && Point + 1 + Decimals < Text.size() &&
+         std::isdigit(static_cast<unsigned char>(Text[Point + 1 + Decimals])))
+    ++Decimals;
+  const std::size_t Exponent = Text.find_first_of("eE");
+  const double Scale = Exponent == std::string::npos ? 1.0 : std::pow(10.0, std::atof(Text.c_str() + Exponent + 1));
+  return 0.5 * std::pow(10.0, -static_cast<double>(Decimals)) * Scale * (1.0 + 1e-9);
 }
 
 // The parameter's display read at one normalised value.
@@ -79,8 +79,8 @@ class TSearch {
         FWantedNumber(ParseNumber(WithoutLabel(Wanted, FLabel))) {}
 
   std::optional<float> Run() {
-    for (int i = 0; i <= kScanSteps; ++i) FScan.push_back(Probe(static_cast<float>(i) / kScanSteps));
-    if (auto exact = ExactMatch()) return exact;
+    for (int I = 0; I <= kScanSteps; ++I) FScan.push_back(Probe(static_cast<float>(I) / kScanSteps));
+    if (auto Exact = ExactMatch()) return Exact;
     return FWantedNumber ? Bisect() : std::nullopt;
   }
 
@@ -89,8 +89,8 @@ class TSearch {
  private:
   TProbe Probe(float Normalised) const {
     FPlugin.SetParameter(FIndex, Normalised);
-    const std::string display = FPlugin.ParameterDisplay(FIndex);
-    return {Normalised, display, ParseNumber(WithoutLabel(display, FLabel))};
+    const std::string Display = FPlugin.ParameterDisplay(FIndex);
+    return {Normalised, Display, ParseNumber(WithoutLabel(Display, FLabel))};
   }
 
   bool Exact(const TProbe& Probe) const {
@@ -101,10 +101,10 @@ class TSearch {
   // The middle of the first run of scan points that show the wanted text:
   // for a switch or a choice, the value least likely to flip to a neighbour.
   std::optional<float> ExactMatch() const {
-    auto first = std::find_if(FScan.begin(), FScan.end(), [&](const TProbe& p) { return Exact(p); });
-    if (first == FScan.end()) return std::nullopt;
-    auto last = std::find_if_not(first, FScan.end(), [&](const TProbe& p) { return Exact(p); });
-    return first[(last - first - 1) / 2].Normalised;
+    auto First = std::find_if(FScan.begin(), FScan.end(), [&](const TProbe& P) { return Exact(P); });
+    if (First == FScan.end()) return std::nullopt;
+    auto Last = std::find_if_not(First, FScan.end(), [&](const TProbe& P) { return Exact(P); });
+    return First[(Last - First - 1) / 2].Normalised;
   }
 
   int Side(const TProbe& Probe) const { return *Probe.Number < *FWantedNumber ? -1 : 1; }
@@ -112,17 +112,17 @@ class TSearch {
   // Narrows the first pair of neighbouring scan points whose numbers lie on
   // either side of the wanted number down to the display closest to it.
   std::optional<float> Bisect() const {
-    for (std::size_t i = 0; i + 1 < FScan.size(); ++i) {
-      TProbe low = FScan[i], high = FScan[i + 1];
-      if (!low.Number || !high.Number || Side(low) == Side(high)) continue;
-      for (int step = 0; step < kBisections; ++step) {
-        TProbe middle = Probe(0.5f * (low.Normalised + high.Normalised));
-        if (!middle.Number) break;
-        (Side(middle) == Side(low) ? low : high) = middle;
+    for (std::size_t I = 0; I + 1 < FScan.size(); ++I) {
+      TProbe Low = FScan[I], High = FScan[I + 1];
+      if (!Low.Number || !High.Number || Side(Low) == Side(High)) continue;
+      for (int Step = 0; Step < kBisections; ++Step) {
+        TProbe Middle = Probe(0.5f * (Low.Normalised + High.Normalised));
+        if (!Middle.Number) break;
+        (Side(Middle) == Side(Low) ? Low : High) = Middle;
       }
-      const TProbe& best =
-          std::abs(*low.Number - *FWantedNumber) <= std::abs(*high.Number - *FWantedNumber) ? low : high;
-      if (DisplayMatches(best.Display, FLabel, FWanted)) return best.Normalised;
+      const TProbe& Best =
+          std::abs(*Low.Number - *FWantedNumber) <= std::abs(*High.Number - *FWantedNumber) ? Low : High;
+      if (DisplayMatches(Best.Display, FLabel, FWanted)) return Best.Normalised;
     }
     return std::nullopt;
   }
@@ -135,57 +135,57 @@ class TSearch {
 };
 
 void SetNormalised(const TPlugin& Plugin, int Index, const TParameterAssignment& Assignment) {
-  const std::optional<double> value = ParseNumber(Trim(Assignment.Value.substr(1)));
-  if (!value || *value < 0.0 || *value > 1.0)
+  const std::optional<double> Value = ParseNumber(Trim(Assignment.Value.substr(1)));
+  if (!Value || *Value < 0.0 || *Value > 1.0)
     throw EHostError("the normalised value of \"" + Assignment.Name + "\" must be a number from 0 to 1, not \"" +
                      Assignment.Value + "\"");
-  Plugin.SetParameter(Index, static_cast<float>(*value));
+  Plugin.SetParameter(Index, static_cast<float>(*Value));
 }
 
 // The plug-in's own text conversion, accepted when the display then shows the
 // wanted value, or when the text is not a plain number ("2k") and the value moved.
 bool ConvertedByPlugin(const TPlugin& Plugin, int Index, const std::string& Wanted, float Before) {
-  std::string text = Wanted;
-  if (Plugin.Dispatch(effString2Parameter, Index, 0, text.data()) == 0) return false;
-  const std::string label = Plugin.ParameterLabel(Index);
-  if (DisplayMatches(Plugin.ParameterDisplay(Index), label, Wanted)) return true;
-  return !ParseNumber(WithoutLabel(Wanted, label)) && Plugin.Parameter(Index) != Before;
+  std::string Text = Wanted;
+  if (Plugin.Dispatch(effString2Parameter, Index, 0, Text.data()) == 0) return false;
+  const std::string Label = Plugin.ParameterLabel(Index);
+  if (DisplayMatches(Plugin.ParameterDisplay(Index), Label, Wanted)) return true;
+  return !ParseNumber(WithoutLabel(Wanted, Label)) && Plugin.Parameter(Index) != Before;
 }
 
 void SetDisplayed(const TPlugin& Plugin, int Index, const TParameterAssignment& Assignment) {
-  const float original = Plugin.Parameter(Index);
-  if (ConvertedByPlugin(Plugin, Index, Assignment.Value, original)) return;
-  TSearch search(Plugin, Index, Assignment.Value);
-  if (const std::optional<float> found = search.Run()) {
-    Plugin.SetParameter(Index, *found);
+  const float Original = Plugin.Parameter(Index);
+  if (ConvertedByPlugin(Plugin, Index, Assignment.Value, Original)) return;
+  TSearch Search(Plugin, Index, Assignment.Value);
+  if (const std::optional<float> Found = Search.Run()) {
+    Plugin.SetParameter(Index, *Found);
     return;
   }
-  Plugin.SetParameter(Index, original);
+  Plugin.SetParameter(Index, Original);
   throw EHostError("parameter \"" + Assignment.Name + "\" cannot take the value \"" + Assignment.Value +
-                   "\" (it reads " + search.Range() + ")");
+                   "\" (it reads " + Search.Range() + ")");
 }
 
 }  // namespace
 
 TParameterAssignment ParseAssignment(const std::string& Text) {
-  const std::size_t equals = Text.find('=');
-  if (equals == std::string::npos || Trim(Text.substr(0, equals)).empty())
+  const std::size_t Equals = Text.find('=');
+  if (Equals == std::string::npos || Trim(Text.substr(0, Equals)).empty())
     throw EHostError("--set expects Name=Value, not \"" + Text + "\"");
-  return {Trim(Text.substr(0, equals)), Trim(Text.substr(equals + 1))};
+  return {Trim(Text.substr(0, Equals)), Trim(Text.substr(Equals + 1))};
 }
 
 int FindParameter(const TPlugin& Plugin, const std::string& Name) {
-  for (int i = 0; i < Plugin.NumParams(); ++i)
-    if (Lower(Trim(Plugin.ParameterName(i))) == Lower(Trim(Name))) return i;
+  for (int I = 0; I < Plugin.NumParams(); ++I)
+    if (Lower(Trim(Plugin.ParameterName(I))) == Lower(Trim(Name))) return I;
   throw EHostError("unknown parameter \"" + Name + "\"; 'vsthost info' lists the names");
 }
 
 void ApplyAssignment(const TPlugin& Plugin, const TParameterAssignment& Assignment) {
-  const int index = FindParameter(Plugin, Assignment.Name);
+  const int Index = FindParameter(Plugin, Assignment.Name);
   if (!Assignment.Value.empty() && Assignment.Value[0] == '@')
-    SetNormalised(Plugin, index, Assignment);
+    SetNormalised(Plugin, Index, Assignment);
   else
-    SetDisplayed(Plugin, index, Assignment);
+    SetDisplayed(Plugin, Index, Assignment);
 }
 
 std::optional<double> DisplayedNumber(const TPlugin& Plugin, int Index) {
@@ -193,8 +193,8 @@ std::optional<double> DisplayedNumber(const TPlugin& Plugin, int Index) {
 }
 
 bool DisplayMatches(const std::string& Display, const std::string& Label, const std::string& Wanted) {
-  const std::string display = WithoutLabel(Display, Label), wanted = WithoutLabel(Wanted, Label);
-  if (Lower(display) == Lower(wanted)) return true;
-  const std::optional<double> shown = ParseNumber(display), asked = ParseNumber(wanted);
-  return shown && asked && (*shown == *asked || std::abs(*shown - *asked) <= RoundingOf(display));
+  const std::string DisplayText = WithoutLabel(Display, Label), WantedText = WithoutLabel(Wanted, Label);
+  if (Lower(DisplayText) == Lower(WantedText)) return true;
+  const std::optional<double> Shown = ParseNumber(DisplayText), Asked = ParseNumber(WantedText);
+  return Shown && Asked && (*Shown == *Asked || std::abs(*Shown - *Asked) <= RoundingOf(DisplayText));
 }

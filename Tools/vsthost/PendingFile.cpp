@@ -14,28 +14,28 @@ namespace {
 // The name a temporary file takes: hidden, beside the target, so that the
 // rename stays within one file system.
 std::string TemplateFor(const std::string& Target) {
-  const std::size_t slash = Target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : Target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? Target : Target.substr(slash + 1);
-  return directory + "." + name + ".vsthost-XXXXXX";
+  const std::size_t Slash = Target.rfind('/');
+  const std::string Directory = Slash == std::string::npos ? "" : Target.substr(0, Slash + 1);
+  const std::string Name = Slash == std::string::npos ? Target : Target.substr(Slash + 1);
+  return Directory + "." + Name + ".vsthost-XXXXXX";
 }
 
 // mkstemp creates the file for the owner only; give it the mode a new file gets.
 void GiveDefaultMode(int Descriptor) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(Descriptor, 0666 & ~mask);
+  const mode_t Mask = umask(0);
+  umask(Mask);
+  fchmod(Descriptor, 0666 & ~Mask);
 }
 
 }  // namespace
 
 TPendingFile::TPendingFile(const std::string& Target) : FTarget(Target) {
-  std::string name = TemplateFor(Target);
-  const int descriptor = mkstemp(name.data());
-  if (descriptor < 0) throw EHostError("cannot write " + Target + ": " + std::strerror(errno));
-  GiveDefaultMode(descriptor);
-  close(descriptor);
-  FPath = name;
+  std::string Name = TemplateFor(Target);
+  const int Descriptor = mkstemp(Name.data());
+  if (Descriptor < 0) throw EHostError("cannot write " + Target + ": " + std::strerror(errno));
+  GiveDefaultMode(Descriptor);
+  close(Descriptor);
+  FPath = Name;
 }
 
 TPendingFile::~TPendingFile() {

@@ -31,9 +31,9 @@ TVstIntPtr TPlugin::Dispatch(TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value
 }
 
 std::string TPlugin::Text(TVstInt32 Opcode, TVstInt32 Index) const {
-  std::array<char, kTextBuffer> buffer{};
-  Dispatch(Opcode, Index, 0, buffer.data());
-  return std::string(buffer.data(), strnlen(buffer.data(), kTextLimit));
+  std::array<char, kTextBuffer> Buffer{};
+  Dispatch(Opcode, Index, 0, Buffer.data());
+  return std::string(Buffer.data(), strnlen(Buffer.data(), kTextLimit));
 }
 
 int TPlugin::MainChannels() const { return std::min({FEffect.numInputs, FEffect.numOutputs, 2}); }

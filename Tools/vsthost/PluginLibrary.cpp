@@ -13,9 +13,9 @@
 namespace {
 
 std::string Hex(TVstInt32 Value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(Value));
-  return text;
+  char Text[16];
+  std::snprintf(Text, sizeof Text, "0x%08X", static_cast<unsigned>(Value));
+  return Text;
 }
 
 }  // namespace
@@ -24,11 +24,11 @@ TPluginLibrary::TPluginLibrary(const std::string& Path) : FPath(Path) {
   if (access(Path.c_str(), R_OK) != 0) throw EHostError("cannot read plug-in " + Path + ": " + std::strerror(errno));
   FHandle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!FHandle) {
-    const char* reason = dlerror();
-    throw EHostError("cannot load plug-in " + Path + ": " + (reason ? reason : "unknown reason"));
+    const char* Reason = dlerror();
+    throw EHostError("cannot load plug-in " + Path + ": " + (Reason ? Reason : "unknown reason"));
   }
-  for (const char* name : {"VSTPluginMain", "main"}) {
-    FEntry = reinterpret_cast<TPluginEntry>(dlsym(FHandle, name));
+  for (const char* Name : {"VSTPluginMain", "main"}) {
+    FEntry = reinterpret_cast<TPluginEntry>(dlsym(FHandle, Name));
     if (FEntry) return;
   }
   dlclose(FHandle);
@@ -38,10 +38,10 @@ TPluginLibrary::TPluginLibrary(const std::string& Path) : FPath(Path) {
 TPluginLibrary::~TPluginLibrary() { dlclose(FHandle); }
 
 TVSTEffect& TPluginLibrary::CreateEffect() const {
-  TVSTEffect* effect = FEntry(&HostCallback);
-  if (!effect) throw EHostError(FPath + ": the plug-in's entry returned no effect");
-  if (effect->Magic != kEffectMagic)
-    throw EHostError(FPath + " is not a VST 2.4 plug-in: its effect record has the magic " + Hex(effect->Magic));
-  if (!effect->Dispatcher) throw EHostError(FPath + ": the effect record has no dispatcher");
-  return *effect;
+  TVSTEffect* Effect = FEntry(&HostCallback);
+  if (!Effect) throw EHostError(FPath + ": the plug-in's entry returned no effect");
+  if (Effect->Magic != kEffectMagic)
+    throw EHostError(FPath + " is not a VST 2.4 plug-in: its effect record has the magic " + Hex(Effect->Magic));
+  if (!Effect->Dispatcher) throw EHostError(FPath + ": the effect record has no dispatcher");
+  return *Effect;
 }

@@ -21,11 +21,11 @@ TProgress::~TProgress() {
 void TProgress::Done(std::int64_t Frames) {
   FDone += Frames;
   if (!FEnabled || FTotal <= 0) return;
-  const int percent = static_cast<int>(100 * std::min(FDone, FTotal) / FTotal);
-  if (percent == FShownPercent) return;
-  FShownPercent = percent;
-  const int filled = percent * kBarWidth / 100;
-  const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
-  std::fprintf(stderr, "\r[%s] %3d%%", bar.c_str(), percent);
+  const int Percent = static_cast<int>(100 * std::min(FDone, FTotal) / FTotal);
+  if (Percent == FShownPercent) return;
+  FShownPercent = Percent;
+  const int Filled = Percent * kBarWidth / 100;
+  const std::string Bar = std::string(Filled, '#') + std::string(kBarWidth - Filled, '.');
+  std::fprintf(stderr, "\r[%s] %3d%%", Bar.c_str(), Percent);
   std::fflush(stderr);
 }

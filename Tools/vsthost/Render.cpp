@@ -4,7 +4,7 @@
 #include "Progress.h"
 
 TRenderSummary Render(const TRenderOptions& Options) {
-  TFileRenderer renderer(Options);
-  TProgress progress;
-  return renderer.Render(Options, progress);
+  TFileRenderer Renderer(Options);
+  TProgress Progress;
+  return Renderer.Render(Options, Progress);
 }

@@ -5,7 +5,7 @@ namespace {
 // The plug-in, opened at the stream's rate and block size with the settings applied.
 const TPlugin& SetUp(TPlugin& Plugin, const TRenderSettings& Settings, double SampleRate) {
   Plugin.SetStream(SampleRate, Settings.BlockSize);
-  for (const TParameterAssignment& setting : Settings.Settings) ApplyAssignment(Plugin, setting);
+  for (const TParameterAssignment& Setting : Settings.Settings) ApplyAssignment(Plugin, Setting);
   return Plugin;
 }
 

@@ -14,10 +14,10 @@ std::string JsonFigure(const std::optional<double>& Value) { return FigureText(V
 // One row of the loudness table: a name, the input's and the output's figure, the unit.
 void PrintLoudnessRow(std::ostream& Out, const char* Name, const std::optional<double>& Input,
                       const std::optional<double>& Output, const char* Unit) {
-  char row[128];
-  std::snprintf(row, sizeof row, "  %-20s %8s %8s  %s\n", Name, FigureText(Input, 1).c_str(),
+  char Row[128];
+  std::snprintf(Row, sizeof Row, "  %-20s %8s %8s  %s\n", Name, FigureText(Input, 1).c_str(),
                 FigureText(Output, 1).c_str(), Unit);
-  Out << row;
+  Out << Row;
 }
 
 void PrintLoudnessJson(std::ostream& Out, const TLoudness& Loudness) {
@@ -34,9 +34,9 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
       << "loudest 10 ms: input " << Fixed(Summary.LoudestInput_dB, 1) << " dBFS, output "
       << Fixed(Summary.LoudestOutput_dB, 1) << " dBFS; gain from " << Fixed(Summary.LowestGain_dB, 1) << " to "
       << Fixed(Summary.HighestGain_dB, 1) << " dB where there is input\n";
-  char header[128];
-  std::snprintf(header, sizeof header, "  %-20s %8s %8s\n", "loudness", "input", "output");
-  Out << header;
+  char Header[128];
+  std::snprintf(Header, sizeof Header, "  %-20s %8s %8s\n", "loudness", "input", "output");
+  Out << Header;
   PrintLoudnessRow(Out, "integrated", Summary.Input.Integrated_LUFS, Summary.Output.Integrated_LUFS, "LUFS");
   PrintLoudnessRow(Out, "range", Summary.Input.Range_LU, Summary.Output.Range_LU, "LU");
   PrintLoudnessRow(Out, "true peak", Summary.Input.TruePeak_dBTP, Summary.Output.TruePeak_dBTP, "dBTP");
@@ -66,40 +66,40 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
 }
 
 void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string& Directory, std::ostream& Out) {
-  int width = 4, rendered = 0;
-  for (const TBatchResult& r : Results)
-    width = std::max(width, static_cast<int>(std::filesystem::path(r.Files.InputPath).filename().string().size()));
-  char row[512];
-  std::snprintf(row, sizeof row, "%-*s  %8s %8s  %7s %7s  %8s  %9s\n", width, "file", "LUFS in", "LUFS out", "LRA in",
+  int Width = 4, Rendered = 0;
+  for (const TBatchResult& R : Results)
+    Width = std::max(Width, static_cast<int>(std::filesystem::path(R.Files.InputPath).filename().string().size()));
+  char Row[512];
+  std::snprintf(Row, sizeof Row, "%-*s  %8s %8s  %7s %7s  %8s  %9s\n", Width, "file", "LUFS in", "LUFS out", "LRA in",
                 "LRA out", "dBTP out", "Output dB");
-  Out << row;
-  for (const TBatchResult& r : Results) {
-    const std::string name = std::filesystem::path(r.Files.InputPath).filename().string();
-    if (!r.Summary) {
-      Out << name << std::string(width - name.size(), ' ') << "  failed: " << r.Error << "\n";
+  Out << Row;
+  for (const TBatchResult& R : Results) {
+    const std::string Name = std::filesystem::path(R.Files.InputPath).filename().string();
+    if (!R.Summary) {
+      Out << Name << std::string(Width - Name.size(), ' ') << "  failed: " << R.Error << "\n";
       continue;
     }
-    const TRenderSummary& s = *r.Summary;
-    std::snprintf(row, sizeof row, "%-*s  %8s %8s  %7s %7s  %8s  %9s\n", width, name.c_str(),
-                  FigureText(s.Input.Integrated_LUFS, 1).c_str(), FigureText(s.Output.Integrated_LUFS, 1).c_str(),
-                  FigureText(s.Input.Range_LU, 1).c_str(), FigureText(s.Output.Range_LU, 1).c_str(),
-                  FigureText(s.Output.TruePeak_dBTP, 1).c_str(), FigureText(s.TargetOutput_dB, 2, "").c_str());
-    Out << row;
-    ++rendered;
+    const TRenderSummary& S = *R.Summary;
+    std::snprintf(Row, sizeof Row, "%-*s  %8s %8s  %7s %7s  %8s  %9s\n", Width, Name.c_str(),
+                  FigureText(S.Input.Integrated_LUFS, 1).c_str(), FigureText(S.Output.Integrated_LUFS, 1).c_str(),
+                  FigureText(S.Input.Range_LU, 1).c_str(), FigureText(S.Output.Range_LU, 1).c_str(),
+                  FigureText(S.Output.TruePeak_dBTP, 1).c_str(), FigureText(S.TargetOutput_dB, 2, "").c_str());
+    Out << Row;
+    ++Rendered;
   }
-  Out << rendered << " of " << Results.size() << " files rendered into " << Directory << "\n";
+  Out << Rendered << " of " << Results.size() << " files rendered into " << Directory << "\n";
 }
 
 void PrintBatchJson(const std::vector<TBatchResult>& Results, std::ostream& Out) {
   Out << "{\"files\": [";
-  for (std::size_t i = 0; i < Results.size(); ++i) {
-    const TBatchResult& r = Results[i];
-    Out << (i ? ",\n " : "\n ");
-    if (r.Summary)
-      PrintRenderJson(*r.Summary, r.Files, Out);
+  for (std::size_t I = 0; I < Results.size(); ++I) {
+    const TBatchResult& R = Results[I];
+    Out << (I ? ",\n " : "\n ");
+    if (R.Summary)
+      PrintRenderJson(*R.Summary, R.Files, Out);
     else
-      Out << "{\"input\": " << JsonQuote(r.Files.InputPath) << ", \"output\": " << JsonQuote(r.Files.OutputPath)
-          << ", \"error\": " << JsonQuote(r.Error) << "}";
+      Out << "{\"input\": " << JsonQuote(R.Files.InputPath) << ", \"output\": " << JsonQuote(R.Files.OutputPath)
+          << ", \"error\": " << JsonQuote(R.Error) << "}";
   }
   Out << "\n]}";
 }

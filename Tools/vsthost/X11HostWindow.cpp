@@ -19,19 +19,19 @@ struct THostWindow::TState {
 };
 
 THostWindow::THostWindow(int Width, int Height, const std::string& Title) : FState(std::make_unique<TState>()) {
-  TState& s = *FState;
-  s.Connection = XOpenDisplay(nullptr);
-  if (!s.Connection) throw EHostError("cannot open the X display; is DISPLAY set?");
-  s.Width = Width;
-  s.Height = Height;
-  s.Id = XCreateSimpleWindow(s.Connection, DefaultRootWindow(s.Connection), 0, 0, Width, Height, 0, 0,
-                             BlackPixel(s.Connection, DefaultScreen(s.Connection)));
-  XStoreName(s.Connection, s.Id, Title.c_str());
-  s.DeleteWindow = XInternAtom(s.Connection, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(s.Connection, s.Id, &s.DeleteWindow, 1);
-  XSelectInput(s.Connection, s.Id, StructureNotifyMask);
-  XMapWindow(s.Connection, s.Id);
-  for (XEvent Event; XWindowEvent(s.Connection, s.Id, StructureNotifyMask, &Event), Event.type != MapNotify;) {
+  TState& S = *FState;
+  S.Connection = XOpenDisplay(nullptr);
+  if (!S.Connection) throw EHostError("cannot open the X display; is DISPLAY set?");
+  S.Width = Width;
+  S.Height = Height;
+  S.Id = XCreateSimpleWindow(S.Connection, DefaultRootWindow(S.Connection), 0, 0, Width, Height, 0, 0,
+                             BlackPixel(S.Connection, DefaultScreen(S.Connection)));
+  XStoreName(S.Connection, S.Id, Title.c_str());
+  S.DeleteWindow = XInternAtom(S.Connection, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(S.Connection, S.Id, &S.DeleteWindow, 1);
+  XSelectInput(S.Connection, S.Id, StructureNotifyMask);
+  XMapWindow(S.Connection, S.Id);
+  for (XEvent Event; XWindowEvent(S.Connection, S.Id, StructureNotifyMask, &Event), Event.type != MapNotify;) {
   }
 }
 
@@ -50,30 +50,30 @@ void THostWindow::Resize(int Width, int Height) {
 }
 
 bool THostWindow::Pump() {
-  TState& s = *FState;
+  TState& S = *FState;
   bool Open = true;
-  while (XPending(s.Connection)) {
+  while (XPending(S.Connection)) {
     XEvent Event;
-    XNextEvent(s.Connection, &Event);
-    if (Event.type == ClientMessage && static_cast<Atom>(Event.xclient.data.l[0]) == s.DeleteWindow) Open = false;
+    XNextEvent(S.Connection, &Event);
+    if (Event.type == ClientMessage && static_cast<Atom>(Event.xclient.data.l[0]) == S.DeleteWindow) Open = false;
   }
   return Open;
 }
 
 void THostWindow::Screenshot(const std::string& Path) const {
-  const TState& s = *FState;
-  XSync(s.Connection, False);
-  XImage* Image = XGetImage(s.Connection, s.Id, 0, 0, s.Width, s.Height, AllPlanes, ZPixmap);
+  const TState& S = *FState;
+  XSync(S.Connection, False);
+  XImage* Image = XGetImage(S.Connection, S.Id, 0, 0, S.Width, S.Height, AllPlanes, ZPixmap);
   if (!Image) throw EHostError("cannot read the window for the screenshot");
   std::vector<unsigned char> Rgb;
-  Rgb.reserve(static_cast<std::size_t>(s.Width) * s.Height * 3);
-  for (int y = 0; y < s.Height; ++y)
-    for (int x = 0; x < s.Width; ++x) {
-      const unsigned long Pixel = XGetPixel(Image, x, y);
+  Rgb.reserve(static_cast<std::size_t>(S.Width) * S.Height * 3);
+  for (int Y = 0; Y < S.Height; ++Y)
+    for (int X = 0; X < S.Width; ++X) {
+      const unsigned long Pixel = XGetPixel(Image, X, Y);
       for (unsigned long Mask : {Image->red_mask, Image->green_mask, Image->blue_mask})
         Rgb.push_back(static_cast<unsigned char>((Pixel & Mask) / (Mask & ~(Mask << 1))));
     }
   XDestroyImage(Image);
-  if (!stbi_write_png(Path.c_str(), s.Width, s.Height, 3, Rgb.data(), s.Width * 3))
+  if (!stbi_write_png(Path.c_str(), S.Width, S.Height, 3, Rgb.data(), S.Width * 3))
     throw EHostError("cannot write " + Path);
 }

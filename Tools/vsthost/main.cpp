@@ -18,48 +18,48 @@ struct TRunner {
   }
 
   int operator()(const TInfoCommand& Command) const {
-    const TPlugin plugin(Command.PluginPath);
-    const TPluginInfo info = ReadInfo(plugin);
-    Command.Json ? PrintInfoJson(info, std::cout) : PrintInfoTable(info, std::cout);
+    const TPlugin Plugin(Command.PluginPath);
+    const TPluginInfo Info = ReadInfo(Plugin);
+    Command.Json ? PrintInfoJson(Info, std::cout) : PrintInfoTable(Info, std::cout);
     return 0;
   }
 
   int operator()(const TRenderOptions& Options) const {
-    const TRenderSummary summary = Render(Options);
+    const TRenderSummary Summary = Render(Options);
     if (Options.Json) {
-      PrintRenderJson(summary, Options, std::cout);
+      PrintRenderJson(Summary, Options, std::cout);
       std::cout << "\n";
     } else {
-      PrintRenderSummary(summary, Options, std::cout);
+      PrintRenderSummary(Summary, Options, std::cout);
     }
     return 0;
   }
 
   // The failed files were reported as they failed; the status says that some did.
   int operator()(const TBatchOptions& Options) const {
-    const std::vector<TBatchResult> results = RenderBatch(Options);
+    const std::vector<TBatchResult> Results = RenderBatch(Options);
     if (Options.Json) {
-      PrintBatchJson(results, std::cout);
+      PrintBatchJson(Results, std::cout);
       std::cout << "\n";
     } else {
-      PrintBatchTable(results, Options.OutputDirectory, std::cout);
+      PrintBatchTable(Results, Options.OutputDirectory, std::cout);
     }
-    const auto failed = std::count_if(results.begin(), results.end(), [](auto& r) { return !r.Summary; });
-    if (failed) std::fprintf(stderr, "vsthost: %d of %zu files failed\n", static_cast<int>(failed), results.size());
-    return failed ? 1 : 0;
+    const auto Failed = std::count_if(Results.begin(), Results.end(), [](auto& R) { return !R.Summary; });
+    if (Failed) std::fprintf(stderr, "vsthost: %d of %zu files failed\n", static_cast<int>(Failed), Results.size());
+    return Failed ? 1 : 0;
   }
 
   int operator()(const TBenchOptions& Options) const {
-    const TBenchResult r = Bench(Options);
+    const TBenchResult R = Bench(Options);
     std::printf("%s: %.2f ns/frame, realtime factor %.0f (median of %d runs, %.0f Hz, block %d, %d-bit)\n",
-                r.EffectName.c_str(), r.NsPerFrame, r.RealtimeFactor, Options.Runs, Options.SampleRate,
+                R.EffectName.c_str(), R.NsPerFrame, R.RealtimeFactor, Options.Runs, Options.SampleRate,
                 Options.BlockSize, Options.Precision == TPrecision::Double ? 64 : 32);
     return 0;
   }
 
   int operator()(const TEditOptions& Options) const {
-    const TEditSummary s = Edit(Options);
-    std::printf("%s: editor %d x %d, %d idle ticks", s.EffectName.c_str(), s.Width, s.Height, s.IdleTicks);
+    const TEditSummary S = Edit(Options);
+    std::printf("%s: editor %d x %d, %d idle ticks", S.EffectName.c_str(), S.Width, S.Height, S.IdleTicks);
     std::printf(Options.ScreenshotPath.empty() ? "\n" : ", screenshot %s\n", Options.ScreenshotPath.c_str());
     return 0;
   }
@@ -70,11 +70,11 @@ struct TRunner {
 int main(int Argc, char** Argv) {
   try {
     return std::visit(TRunner{}, ParseCommandLine(Argc, Argv, VSTHOST_DEFAULT_PLUGIN));
-  } catch (const EUsageError& e) {
-    std::fprintf(stderr, "vsthost: %s\n", e.what());
+  } catch (const EUsageError& E) {
+    std::fprintf(stderr, "vsthost: %s\n", E.what());
     return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vsthost: %s\n", e.what());
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "vsthost: %s\n", E.what());
     return 1;
   }
 }

@@ -1,5 +1,5 @@
 // Cost of the built plug-in library as a host sees it: per-frame processing at
-// 44.1 kHz for two block sizes and both precisions, silence after a loud
+// 44.1 kHz for blocks of 1, 64 and 512 frames in both precisions, silence after a loud
 // passage, instantiation, and the memory an opened instance holds.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -100,7 +100,7 @@ void BM_InstanceMemory(benchmark::State& State) {
 
 void ProcessArgs(benchmark::internal::Benchmark* b) {
   for (int Silence : {0, 1})
-    for (int Frames : {64, 512}) b->Args({Frames, Silence});
+    for (int Frames : {1, 64, 512}) b->Args({Frames, Silence});
   b->ArgNames({"block", "silence_after_loud"});
 }
 

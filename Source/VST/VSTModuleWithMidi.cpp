@@ -13,6 +13,16 @@ constexpr int kPitchBendCentre = 8192;
 
 }  // namespace
 
+TVstIntPtr TVSTModuleWithMidi::HostCallOpen(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) {
+  if (CanDos().Contains(vcdSendVstEvents) || CanDos().Contains(vcdSendVstMidiEvent)) MidiQueue();
+  return TCustomVSTModule::HostCallOpen(Index, Value, Ptr, Opt);
+}
+
+TMidiQueue& TVSTModuleWithMidi::MidiQueue() {
+  if (!FMidiEvent) FMidiEvent = std::make_unique<TMidiQueue>();
+  return *FMidiEvent;
+}
+
 // Incoming
 
 TVstIntPtr TVSTModuleWithMidi::HostCallProcessEvents(TVstInt32, TVstIntPtr, void* Ptr, float) {
@@ -58,19 +68,19 @@ void TVSTModuleWithMidi::HostCallProcess64Replacing(double** Inputs, double** Ou
 }
 
 void TVSTModuleWithMidi::SendQueuedEvents() {
-  if (FMidiEvent.Count() == 0) return;
-  SendVstEventsToHost(FMidiEvent.List());
-  FMidiEvent.Clear();
+  if (QueuedEventCount() == 0) return;
+  SendVstEventsToHost(FMidiEvent->List());
+  FMidiEvent->Clear();
 }
 
 // Outgoing
 
 void TVSTModuleWithMidi::MidiOut(int b1, int b2, int b3, int b4, TVstInt32 Offset) {
-  FMidiEvent.AddMidi({LowByte(b1), LowByte(b2), LowByte(b3), LowByte(b4)}, Offset);
+  MidiQueue().AddMidi({LowByte(b1), LowByte(b2), LowByte(b3), LowByte(b4)}, Offset);
 }
 
 void TVSTModuleWithMidi::ChannelMessage(int Status, int Channel, int Data1, int Data2, TVstInt32 Offset) {
-  FMidiEvent.AddMidi({LowByte(static_cast<long long>(Status) + Channel), LowByte(Data1), LowByte(Data2)}, Offset);
+  MidiQueue().AddMidi({LowByte(static_cast<long long>(Status) + Channel), LowByte(Data1), LowByte(Data2)}, Offset);
 }
 
 void TVSTModuleWithMidi::MidiNoteOff(int Channel, int Note, int Value, TVstInt32 Offset) {
@@ -104,5 +114,5 @@ void TVSTModuleWithMidi::MidiPitchBend2(int Channel, int Data1, int Data2, TVstI
 void TVSTModuleWithMidi::MidiSendSysEx(const void* Data, TVstInt32 Length, TVstInt32 Offset) {
   const std::int64_t Bytes =
       std::clamp<std::int64_t>(std::int64_t{Length} + 1, 0, std::numeric_limits<TVstInt32>::max());
-  FMidiEvent.AddSysEx(Data, static_cast<TVstInt32>(Bytes), Offset);
+  MidiQueue().AddSysEx(Data, static_cast<TVstInt32>(Bytes), Offset);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "VST/CustomVSTModule.h"
 #include "VST/MidiQueue.h"
@@ -23,6 +24,9 @@ class TVSTModuleWithMidi : public TCustomVSTModule {
   TProcessMidiSysExEvent OnProcessMidiSysEx;
   TProcessEvent OnProcessEvent;
 
+  // Opening creates the outgoing queue of a module whose can-dos say it sends events,
+  // so that its process handler does not allocate it.
+  TVstIntPtr HostCallOpen(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
   TVstIntPtr HostCallProcessEvents(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) override;
   void HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
   void HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
@@ -46,7 +50,7 @@ class TVSTModuleWithMidi : public TCustomVSTModule {
   void MidiSendSysEx(const void* Data, TVstInt32 Length, TVstInt32 Offset = 0);
 
   // The events queued for the end of the current process call.
-  TVstInt32 QueuedEventCount() const { return FMidiEvent.Count(); }
+  TVstInt32 QueuedEventCount() const { return FMidiEvent ? FMidiEvent->Count() : 0; }
 
  protected:
   // One incoming MIDI event; the processing layer first offers it to its components.
@@ -55,6 +59,9 @@ class TVSTModuleWithMidi : public TCustomVSTModule {
  private:
   void ChannelMessage(int Status, int Channel, int Data1, int Data2, TVstInt32 Offset);
   void SendQueuedEvents();
+  TMidiQueue& MidiQueue();
 
-  TMidiQueue FMidiEvent;
+  // About 88 KiB, so it exists only once the module sends events: from open when
+  // its can-dos say so, otherwise from the first queued event.
+  std::unique_ptr<TMidiQueue> FMidiEvent;
 };

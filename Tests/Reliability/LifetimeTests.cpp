@@ -191,7 +191,9 @@ TEST_F(Lifetime, ThousandInstanceCyclesKeepTheResidentSizeFlat) {
     I.Close();
     return Finite;
   };
-  for (int i = 0; i < 100; ++i) ASSERT_TRUE(Cycle());  // warm-up: allocator pools, lazy runtime state
+  // Warm-up: allocator pools, lazy runtime state, and enough freed memory to fill the sanitizer's
+  // quarantine (an instance cycle frees a few KB, so 100 cycles would still be filling it).
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(Cycle());
   const long Before = ResidentBytes();
   for (long i = 0; i < Cycles; ++i) ASSERT_TRUE(Cycle()) << "cycle " << i;
   const long After = ResidentBytes();

@@ -12,9 +12,15 @@
 
 TOmbrelDataModule::TOmbrelDataModule(TComponent* AOwner)
     : TVSTModule(AOwner),
-      FRandom(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count())) {}
+      FRandomSeed(
+          static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count())) {}
 
 TOmbrelDataModule::~TOmbrelDataModule() = default;
+
+std::mt19937& TOmbrelDataModule::RandomGenerator() {
+  if (!FRandom) FRandom = std::make_unique<std::mt19937>(FRandomSeed);
+  return *FRandom;
+}
 
 // Lifecycle
 

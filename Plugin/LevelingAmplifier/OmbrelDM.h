@@ -43,8 +43,9 @@ class TOmbrelDataModule final : public TVSTModule {
   double LevelFallOff_ms() const { return FLevelFallOff_ms; }
   void SetLevelFallOff_ms(double Value);
 
-  // The editor's pseudo-random generator (its background grain), seeded from the clock at construction.
-  std::mt19937& RandomGenerator() { return FRandom; }
+  // The editor's pseudo-random generator (its background grain), seeded from the clock at construction;
+  // its 5 KB of state exist from the first use on, so instances without an editor do without.
+  std::mt19937& RandomGenerator();
 
   // Read by tests and benchmarks: the DSP objects between open and close.
   const TLevelingAmplifier* Amplifier() const { return FOmbrels.get(); }
@@ -139,5 +140,6 @@ class TOmbrelDataModule final : public TVSTModule {
   double FMix[2] = {0, 0};
   std::unique_ptr<TButterworthHighPassFilter> FHighpass;
   std::atomic<double> FGainReduction = 1;
-  std::mt19937 FRandom;
+  std::mt19937::result_type FRandomSeed;
+  std::unique_ptr<std::mt19937> FRandom;
 };

@@ -386,7 +386,17 @@ std::size_t TCustomVSTModule::ReservedFrames() const {
   return static_cast<std::size_t>(std::clamp(FBlockSize, TVstInt32(0), kMaxReservedFrames));
 }
 
-void TCustomVSTModule::ReserveProcessBuffers() { FAccumulateScratch.Reserve(numOutputs(), ReservedFrames()); }
+void TCustomVSTModule::ReserveProcessBuffers() {
+  if (!FOnProcessEx.Load() && FOnProcess32ReplacingEx.Load())
+    FAccumulateScratch.Reserve(numOutputs(), ReservedFrames());
+}
+
+void TCustomVSTModule::SetEffective32Events(const TEffective32Event::TPlain& Accumulating,
+                                            const TEffective32Event::TPlain& Replacing) {
+  if (!Accumulating && Replacing) FAccumulateScratch.Reserve(numOutputs(), ReservedFrames());
+  FOnProcessEx = Accumulating;
+  FOnProcess32ReplacingEx = Replacing;
+}
 
 // Process calls
 

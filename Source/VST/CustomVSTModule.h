@@ -234,9 +234,14 @@ class TCustomVSTModule : public TBasicVSTModule {
   // Room for the change marks of Count parameters; while parameters are declared, never on the audio thread.
   void SetMarkedParameterCount(int Count) { FChangedParameters.SetCount(Count); }
 
+  using TEffective32Event = TSharedEvent<void(const float* const*, float* const*, std::uint32_t)>;
+  // Stores the effective 32-bit events. An accumulating call without an accumulating event renders the
+  // replacing one into scratch: that scratch is reserved before such a pair is stored, and only then.
+  void SetEffective32Events(const TEffective32Event::TPlain& Accumulating, const TEffective32Event::TPlain& Replacing);
+
   // The events the host process calls reach; the processing layer derives them from its mode.
   // Rebound while the host's audio thread may be calling them ("On/Off").
-  TSharedEvent<void(const float* const*, float* const*, std::uint32_t)> FOnProcessEx, FOnProcess32ReplacingEx;
+  TEffective32Event FOnProcessEx, FOnProcess32ReplacingEx;
   TSharedEvent<void(const double* const*, double* const*, std::uint32_t)> FOnProcess64ReplacingEx;
 
  private:

@@ -18,13 +18,11 @@ bool TDspVSTModule::StoreBound(const TProcessAudioEvent<T>& Value) {
 }
 
 void TDspVSTModule::SetOnProcess(const TProcessAudio32Event& Value) {
-  if (StoreBound<float, &TDspVSTModule::FOnProcess>(Value))
-    FOnProcessEx = EffectiveEvent<float, &TDspVSTModule::FOnProcess>();
+  if (StoreBound<float, &TDspVSTModule::FOnProcess>(Value)) UpdateEffective32Events();
 }
 
 void TDspVSTModule::SetOnProcess32Replacing(const TProcessAudio32Event& Value) {
-  if (StoreBound<float, &TDspVSTModule::FOnProcess32Replacing>(Value))
-    FOnProcess32ReplacingEx = EffectiveEvent<float, &TDspVSTModule::FOnProcess32Replacing>();
+  if (StoreBound<float, &TDspVSTModule::FOnProcess32Replacing>(Value)) UpdateEffective32Events();
 }
 
 void TDspVSTModule::SetOnProcess64Replacing(const TProcessAudio64Event& Value) {
@@ -45,9 +43,13 @@ TProcessAudioEvent<T> TDspVSTModule::EffectiveEvent() {
   }
 }
 
+void TDspVSTModule::UpdateEffective32Events() {
+  SetEffective32Events(EffectiveEvent<float, &TDspVSTModule::FOnProcess>(),
+                       EffectiveEvent<float, &TDspVSTModule::FOnProcess32Replacing>());
+}
+
 void TDspVSTModule::UpdateEffectiveEvents() {
-  FOnProcessEx = EffectiveEvent<float, &TDspVSTModule::FOnProcess>();
-  FOnProcess32ReplacingEx = EffectiveEvent<float, &TDspVSTModule::FOnProcess32Replacing>();
+  UpdateEffective32Events();
   FOnProcess64ReplacingEx = EffectiveEvent<double, &TDspVSTModule::FOnProcess64Replacing>();
 }
 

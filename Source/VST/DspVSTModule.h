@@ -62,6 +62,7 @@ class TDspVSTModule : public TVSTModuleWithPrograms {
   bool StoreBound(const TProcessAudioEvent<T>& Value);
   template <typename T, TBoundEvent<T> Bound>
   TProcessAudioEvent<T> EffectiveEvent();
+  void UpdateEffective32Events();
   void UpdateEffectiveEvents();
   // Takes the stored size and overlap into use, or raises EVstError when the size is not above the overlap.
   void UseBlockModePair();

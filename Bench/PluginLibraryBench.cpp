@@ -1,9 +1,11 @@
 // Cost of the built plug-in library as a host sees it: per-frame processing at
 // 44.1 kHz for blocks of 1, 64 and 512 frames in both precisions, silence after a loud
-// passage, instantiation, and the memory an opened instance holds.
+// passage, a host thread that already flushes denormals (as most hosts' audio threads
+// do) or not, instantiation, and the memory an opened instance holds.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <malloc.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <random>
@@ -62,11 +64,24 @@ void Report(benchmark::State& State, int Frames) {
   State.counters["realtime"] = benchmark::Counter(Total / 44100.0, benchmark::Counter::kIsRate);
 }
 
-// Args: block size, silence after a loud passage (0 or 1).
+// Flush-to-zero and denormals-are-zero for the calling thread while it exists.
+class THostFlushesDenormals {
+ public:
+  explicit THostFlushesDenormals(bool On) : FSaved(_mm_getcsr()) {
+    if (On) _mm_setcsr(FSaved | 0x8040);
+  }
+  ~THostFlushesDenormals() { _mm_setcsr(FSaved); }
+
+ private:
+  unsigned FSaved;
+};
+
+// Args: block size, silence after a loud passage (0 or 1), host flushes denormals (0 or 1).
 template <typename T>
 void BM_LibraryProcess(benchmark::State& State) {
   const int Frames = static_cast<int>(State.range(0));
   const bool SilenceAfterLoud = State.range(1) != 0;
+  const THostFlushesDenormals Flush(State.range(2) != 0);
   TVSTEffect* Effect = OpenInstance(Frames);
   std::mt19937 Random(7);
   TBlock<T> Block(Frames);
@@ -99,9 +114,10 @@ void BM_InstanceMemory(benchmark::State& State) {
 }
 
 void ProcessArgs(benchmark::internal::Benchmark* b) {
-  for (int Silence : {0, 1})
-    for (int Frames : {1, 64, 512}) b->Args({Frames, Silence});
-  b->ArgNames({"block", "silence_after_loud"});
+  for (int Flush : {0, 1})
+    for (int Silence : {0, 1})
+      for (int Frames : {1, 64, 512}) b->Args({Frames, Silence, Flush});
+  b->ArgNames({"block", "silence_after_loud", "host_ftz_daz"});
 }
 
 BENCHMARK(BM_LibraryProcess<float>)->Apply(ProcessArgs);

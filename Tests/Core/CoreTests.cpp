@@ -144,5 +144,28 @@ TEST(DenormalGuard, FlushesWhileAliveAndRestoresTheCallersMode) {
   EXPECT_GT(Half, 0.0f);
 }
 
+// Callers that flush already, in part or wholly, with another rounding mode: the guard
+// flushes both ways inside and leaves the caller's control bits (not its sticky
+// exception flags, which the flushed arithmetic may raise) as they were.
+TEST(DenormalGuard, KeepsEveryCallersControlBits) {
+  constexpr unsigned kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040, kRoundTowardZero = 0x6000;
+  constexpr unsigned kExceptionFlags = 0x003F;
+  const unsigned Original = _mm_getcsr();
+  for (unsigned Mode : {0u, kFlushToZero, kDenormalsAreZero, kFlushToZero | kDenormalsAreZero,
+                        kFlushToZero | kDenormalsAreZero | kRoundTowardZero}) {
+    _mm_setcsr((Original & ~(kFlushToZero | kDenormalsAreZero)) | Mode);
+    const unsigned Before = _mm_getcsr();
+    {
+      TDenormalGuard Guard;
+      EXPECT_EQ(_mm_getcsr() & (kFlushToZero | kDenormalsAreZero), kFlushToZero | kDenormalsAreZero) << Mode;
+      volatile float Tiny = 1e-39f;
+      volatile float Half = Tiny * 0.5f;
+      EXPECT_EQ(Half, 0.0f) << Mode;
+    }
+    EXPECT_EQ(_mm_getcsr() & ~kExceptionFlags, Before & ~kExceptionFlags) << Mode;
+  }
+  _mm_setcsr(Original);
+}
+
 }  // namespace
 #endif

@@ -3,6 +3,7 @@
 // first-order section for odd orders) in transposed direct form II.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <complex>
 #include <cstdint>
@@ -79,9 +80,32 @@ class TButterworthPassFilter : public TCustomButterworthFilter {
     TButterworthPassFilter::CalculateCoefficients();
   }
 
-  double ProcessSample64(double Input) override { return ProcessCascade(Input); }
+  double ProcessSample64(double Input) override { return RunSections(Input, FFilterGain, FOrder, FCoeffs, FState); }
   // The value passed between sections is rounded to 32 bits; the states stay 64-bit.
-  float ProcessSample32(float Input) override { return ProcessCascade(Input); }
+  float ProcessSample32(float Input) override { return RunSections(Input, FFilterGain, FOrder, FCoeffs, FState); }
+
+  // The cascade of a fixed order with its gain, coefficients and states as
+  // values a caller holds, so that a loop over a block keeps them in
+  // registers; Process is ProcessSample64's arithmetic.
+  template <uint32_t Order>
+  struct TCascade {
+    double FilterGain;
+    std::array<double, Order> Coeffs, State;
+    double Process(double Input) { return RunSections(Input, FilterGain, Order, Coeffs, State); }
+  };
+  // For the filter's current order, which must be Order.
+  template <uint32_t Order>
+  TCascade<Order> Cascade() const {
+    TCascade<Order> Result{FFilterGain, {}, {}};
+    std::copy_n(FCoeffs.begin(), Order, Result.Coeffs.begin());
+    std::copy_n(FState.begin(), Order, Result.State.begin());
+    return Result;
+  }
+  // Takes back the states a block ended with.
+  template <uint32_t Order>
+  void EndBlock(const TCascade<Order>& Cascade) {
+    std::copy_n(Cascade.State.begin(), Order, FState.begin());
+  }
 
   using TCustomFilter::Complex;
   void Complex(double Frequency, double& Real, double& Imaginary) override;
@@ -96,22 +120,27 @@ class TButterworthPassFilter : public TCustomButterworthFilter {
  private:
   static constexpr double NumeratorSign = Pass == TFilterPass::HighPass ? -1 : 1;
 
+  // One second-order section in transposed direct form II; u is its input.
   template <typename TSample>
-  TSample ProcessCascade(TSample Input) {
-    TSample y = static_cast<TSample>(FFilterGain * Input);
-    const uint32_t Sections = FOrder / 2;
-    for (uint32_t k = 0; k < 2 * Sections; k += 2) {
-      const TSample u = y;
-      y = static_cast<TSample>(u + FState[k]);
-      FState[k] = 2 * NumeratorSign * u + FCoeffs[k] * y + FState[k + 1];
-      FState[k + 1] = u + FCoeffs[k + 1] * y;
-    }
-    if (FOrder % 2 != 0) {
-      const uint32_t j = FOrder - 1;
-      const TSample u = y;
-      y = static_cast<TSample>(u + FState[j]);
-      FState[j] = NumeratorSign * u + FCoeffs[j] * y;
-    }
+  static TSample SecondOrderSection(TSample u, double c0, double c1, double& s0, double& s1) {
+    const TSample y = static_cast<TSample>(u + s0);
+    s0 = 2 * NumeratorSign * u + c0 * y + s1;
+    s1 = u + c1 * y;
+    return y;
+  }
+  template <typename TSample>
+  static TSample FirstOrderSection(TSample u, double c, double& s) {
+    const TSample y = static_cast<TSample>(u + s);
+    s = NumeratorSign * u + c * y;
+    return y;
+  }
+  // The overall gain, then the sections of the order in turn (the first-order one last).
+  template <typename TSample, typename TCoeffs, typename TState>
+  static TSample RunSections(TSample Input, double Gain, uint32_t Order, const TCoeffs& Coeffs, TState& State) {
+    TSample y = static_cast<TSample>(Gain * Input);
+    for (uint32_t k = 0; k + 1 < Order; k += 2)
+      y = SecondOrderSection(y, Coeffs[k], Coeffs[k + 1], State[k], State[k + 1]);
+    if (Order % 2 != 0) y = FirstOrderSection(y, Coeffs[Order - 1], State[Order - 1]);
     return y;
   }
 

@@ -1,7 +1,8 @@
 // The detector path as the plug-in runs it per frame: the mono sum through the
 // Butterworth high-pass into Sidechain, then ProcessSample64 for both
 // channels. Each piece is also measured alone, and beside the object version
-// runs the same arithmetic as one flat loop over local variables: the floor.
+// runs the same arithmetic as one flat loop over local variables. The static
+// curve alone, frame by frame and as the block loop on each vector unit.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -182,6 +183,38 @@ void BM_ProcessSample64TwoChannelsAlone(benchmark::State& State) {
   Report(State);
 }
 
+// The static curve alone over a block of peaks: frame by frame, and as the
+// block loop on each vector unit.
+std::vector<double> LoudPeaks() {
+  std::vector<double> Peaks(Frames);
+  for (int i = 0; i < Frames; ++i) Peaks[i] = 0.6 + 0.5 * std::sin(i * 0.031);
+  return Peaks;
+}
+
+void BM_CurveFrameByFrame(benchmark::State& State) {
+  TDetector D(1);
+  const std::vector<double> Peaks = LoudPeaks();
+  std::vector<double> Gains(Frames);
+  for (auto _ : State) {
+    for (int i = 0; i < Frames; ++i) Gains[i] = D.Amplifier.TranslatePeakToGain(Peaks[i]);
+    benchmark::DoNotOptimize(Gains.data());
+  }
+  Report(State);
+}
+
+template <TVectorUnit Unit>
+void BM_CurveGains(benchmark::State& State) {
+  if (!HasVectorUnit(Unit)) return State.SkipWithError("this processor lacks the unit");
+  TDetector D(1);
+  const std::vector<double> Peaks = LoudPeaks();
+  std::vector<double> Gains(Frames);
+  for (auto _ : State) {
+    D.Amplifier.CurveGains(Peaks.data(), Gains.data(), Frames, Unit);
+    benchmark::DoNotOptimize(Gains.data());
+  }
+  Report(State);
+}
+
 BENCHMARK(BM_DetectorPathObjects<1>);
 BENCHMARK(BM_DetectorPathFlatLoop<1>);
 BENCHMARK(BM_DetectorPathObjects<4>);
@@ -190,5 +223,8 @@ BENCHMARK(BM_HighPassAlone<1>);
 BENCHMARK(BM_HighPassAlone<4>);
 BENCHMARK(BM_SidechainAlone);
 BENCHMARK(BM_ProcessSample64TwoChannelsAlone);
+BENCHMARK(BM_CurveFrameByFrame);
+BENCHMARK(BM_CurveGains<TVectorUnit::Sse2>);
+BENCHMARK(BM_CurveGains<TVectorUnit::Avx2>);
 
 }  // namespace

@@ -61,15 +61,15 @@ double TOmbrelDataModule::DetectorPass(const TSample* const* In, std::uint32_t F
 // detector pass, so in-place buffers work.
 template <typename TSample>
 void TOmbrelDataModule::OutputPass(const TPass& Pass, TSample* const* Out, std::uint32_t Frames) {
-  const TLevelingAmplifier& Amplifier = *FOmbrels;
+  const TLevelingAmplifier::TGainStage Stage = FOmbrels->GainStage();
   const double Wet = FMix[0], Dry = FMix[1], k = FLevelFallOffFactor;
   double InLevel = FInLevel.load(std::memory_order_relaxed);
   double OutLevel = FOutLevel.load(std::memory_order_relaxed);
   for (std::uint32_t i = 0; i < Frames; ++i) {
     const double x0 = Pass.Input[0][i], x1 = Pass.Input[1][i];
     InLevel = FollowLevel(InLevel, std::fabs(x0 + x1), k);
-    const TSample y0 = static_cast<TSample>(Wet * Amplifier.ApplyGain(x0, Pass.Gain[i]) + Dry * x0);
-    const TSample y1 = static_cast<TSample>(Wet * Amplifier.ApplyGain(x1, Pass.Gain[i]) + Dry * x1);
+    const TSample y0 = static_cast<TSample>(Wet * Stage.Apply(x0, Pass.Gain[i]) + Dry * x0);
+    const TSample y1 = static_cast<TSample>(Wet * Stage.Apply(x1, Pass.Gain[i]) + Dry * x1);
     Out[0][i] = y0;
     Out[1][i] = y1;
     OutLevel = FollowLevel(OutLevel, static_cast<double>(y0) + static_cast<double>(y1), k);

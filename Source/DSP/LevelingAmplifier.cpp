@@ -3,6 +3,42 @@
 #include "DSP/DspRegistry.h"
 #include "DSP/LevelConversion.h"
 
+namespace {
+
+// The curve is independent per frame, so over a block it is a loop the compiler
+// vectorises; compiled once for each vector unit.
+[[gnu::always_inline]] inline void CurveGains(const TCustomLevelingAmplifier& Amplifier, const double* Peaks,
+                                              double* Gains, uint32_t Count) {
+  const TCustomLevelingAmplifier::TCurve Curve = Amplifier.Curve();  // not reloaded after each store to Gains
+  for (uint32_t i = 0; i < Count; ++i) Gains[i] = Curve.Gain<TBitSelect>(Peaks[i]);
+}
+
+void CurveGainsSse2(const TCustomLevelingAmplifier& Amplifier, const double* Peaks, double* Gains, uint32_t Count) {
+  CurveGains(Amplifier, Peaks, Gains, Count);
+}
+
+#if OMBREL_AVX2_VARIANTS
+OMBREL_TARGET_AVX2 void CurveGainsAvx2(const TCustomLevelingAmplifier& Amplifier, const double* Peaks, double* Gains,
+                                       uint32_t Count) {
+  CurveGains(Amplifier, Peaks, Gains, Count);
+}
+#endif
+
+}  // namespace
+
+// The curve's values are read here, field by field, rather than handed over
+// in a struct the caller builds: the compiler may build such a struct with
+// loads wider than a field, and a load that spans the gain, stored at the end
+// of the previous block, must wait until that store has left the core, which
+// holds back the whole of a short block.
+void TCustomLevelingAmplifier::CurveGains(const double* Peaks, double* Gains, uint32_t Count,
+                                          TVectorUnit Unit) const {
+#if OMBREL_AVX2_VARIANTS
+  if (Unit == TVectorUnit::Avx2) return CurveGainsAvx2(*this, Peaks, Gains, Count);
+#endif
+  CurveGainsSse2(*this, Peaks, Gains, Count);
+}
+
 TCustomLevelingAmplifier::TCustomLevelingAmplifier() {
   TCustomLevelingAmplifier::CalculateAttackFactor();
   TCustomLevelingAmplifier::CalculateReleaseFactor();

@@ -50,6 +50,9 @@ class TOmbrelDataModule final : public TVSTModule {
   // Read by tests and benchmarks: the DSP objects between open and close.
   const TLevelingAmplifier* Amplifier() const { return FOmbrels.get(); }
   const TButterworthHighPassFilter* Highpass() const { return FHighpass.get(); }
+  // The vector unit the block loops run on: the processor's best unless a test chooses.
+  TVectorUnit VectorUnit() const { return FVectorUnit; }
+  void SetVectorUnit(TVectorUnit Value) { FVectorUnit = Value; }
   double WetGain() const { return FMix[0]; }
   double DryGain() const { return FMix[1]; }
 
@@ -109,21 +112,11 @@ class TOmbrelDataModule final : public TVSTModule {
   void ChangeAmplifier(TChange Change);
   void UpdateLevelFallOffFactor();
 
-  // A block runs in passes of up to kPassFrames frames: the detector over the
-  // pass, then the outputs with the gains it produced, so the long detector
-  // computation of one frame overlaps the next instead of the output work.
-  static constexpr std::uint32_t kPassFrames = 64;
   template <typename TSample>
   void ProcessBlock(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
-  // What the detector pass hands to the output pass: the inputs widened to 64 bits and the gains.
-  struct TPass {
-    double Input[2][kPassFrames];
-    double Gain[kPassFrames];
-  };
-  template <typename TSample>
-  double DetectorPass(const TSample* const* In, std::uint32_t Frames, TPass& Pass);
-  template <typename TSample>
-  void OutputPass(const TPass& Pass, TSample* const* Out, std::uint32_t Frames);
+  // The block with a high-pass of that order (0: any other); returns the last frame's detector value.
+  template <std::uint32_t Order, typename TSample>
+  double ProcessWith(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
   template <typename TSample>
   static void CopyThrough(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
   // A non-finite sample must not poison the detector for good: states that
@@ -140,6 +133,7 @@ class TOmbrelDataModule final : public TVSTModule {
   double FMix[2] = {0, 0};
   std::unique_ptr<TButterworthHighPassFilter> FHighpass;
   std::atomic<double> FGainReduction = 1;
+  TVectorUnit FVectorUnit = BestVectorUnit();
   std::mt19937::result_type FRandomSeed;
   std::unique_ptr<std::mt19937> FRandom;
 };

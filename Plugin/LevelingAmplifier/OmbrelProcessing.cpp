@@ -16,6 +16,157 @@ constexpr double kLn2 = 0.6931471805599453;
 // up to the 32-bit rounding of their difference.
 inline double FollowLevel(double Level, double Value, double k) { return k * (Level + PositivePart(Value - Level)); }
 
+// The states and coefficients of a block's recurrences, copied from the
+// module and its DSP objects when the block starts and taken back when it
+// ends, so that the loops keep them in registers and need no reload after a
+// store to their own arrays.
+template <typename TCascade>
+struct TRecurrences {
+  TCascade Highpass;
+  TLevelingAmplifier::TDetector Detector;
+  double InLevel, OutLevel, FallOff;
+  double Detected = 0;  // the high-pass output of the latest frame
+
+  // One frame's mono sum into the input follower and through the high-pass
+  // into the detector; returns the held peak.
+  double Detect(double x0, double x1) {
+    const double Sum = x0 + x1;
+    InLevel = FollowLevel(InLevel, std::fabs(Sum), FallOff);
+    Detected = Highpass.Process(Sum);
+    return Detector.Step(Detected);
+  }
+  void FollowOutput(double OutSum) { OutLevel = FollowLevel(OutLevel, OutSum, FallOff); }
+};
+
+// Any other order: the filter object itself, its states in its fields.
+struct TAnyOrderCascade {
+  TButterworthHighPassFilter* Filter;
+  double Process(double Input) { return Filter->ProcessSample64(Input); }
+};
+
+// The high-pass as a block holds it: for the orders the plug-in offers (1 to
+// 4) its cascade in registers, for Order 0 (any other) the object itself.
+template <std::uint32_t Order>
+auto StartBlock(TButterworthHighPassFilter& Filter) {
+  if constexpr (Order == 0)
+    return TAnyOrderCascade{&Filter};
+  else
+    return Filter.Cascade<Order>();
+}
+template <std::uint32_t Order>
+void EndBlock(TButterworthHighPassFilter& Filter, const TButterworthHighPassFilter::TCascade<Order>& Cascade) {
+  Filter.EndBlock(Cascade);
+}
+void EndBlock(TButterworthHighPassFilter&, const TAnyOrderCascade&) {}
+
+// A channel's sample with its frame's gain, mixed with the dry input and
+// rounded to the buffer's precision.
+struct TChannelStage {
+  TLevelingAmplifier::TGainStage Gain;
+  double Wet, Dry;
+  template <typename TSample>
+  TSample Mix(double x, double FrameGain) const {
+    return static_cast<TSample>(Wet * Gain.Apply(x, FrameGain) + Dry * x);
+  }
+};
+
+// A block runs in passes of kPassFrames frames (the last one shorter), each
+// split where the work stops depending on earlier frames:
+//   1. the recurrences, frame by frame: the mono sum into the input follower
+//      and through the high-pass into the detector's smoothing and peak hold;
+//      beside them the output follower over the previous pass's output, so
+//      that its chain overlaps this pass's instead of adding to it;
+//   2. the static curve from each frame's held peak to its gain, a loop over
+//      independent frames that the compiler vectorises;
+//   3. both channels with their frame's gain, the dry/wet mix and the sums of
+//      the stored outputs for the output follower, vectorised as well.
+// The output follower takes the last pass after the loop. The inputs are
+// read once, in loop 1, so in-place buffers work.
+constexpr std::uint32_t kPassFrames = 64;
+
+struct TPass {
+  double Input[2][kPassFrames];  // widened to 64 bits
+  double Peak[kPassFrames];      // the detector's held peak
+  double Gain[kPassFrames];      // the curve's gain
+  double OutSum[kPassFrames];    // output 0 + output 1 as stored
+};
+
+// Loop 1. The output follower takes Pending frames of the previous pass's
+// sums: none in the first pass, otherwise a full pass.
+template <typename TCascade, typename TSample>
+[[gnu::always_inline]] inline void DetectPass(TRecurrences<TCascade>& Block, const TSample* In0, const TSample* In1,
+                                              std::uint32_t Frames, std::uint32_t Pending, TPass& Pass) {
+  TRecurrences<TCascade> Local = Block;
+  for (std::uint32_t i = 0; i < Frames; ++i) {
+    const double x0 = In0[i], x1 = In1[i];
+    Pass.Input[0][i] = x0;
+    Pass.Input[1][i] = x1;
+    Pass.Peak[i] = Local.Detect(x0, x1);
+    if (Pending > 0) Local.FollowOutput(Pass.OutSum[i]);
+  }
+  for (std::uint32_t i = Frames; i < Pending; ++i) Local.FollowOutput(Pass.OutSum[i]);
+  Block = Local;
+}
+
+// Loop 3, compiled once for each vector unit.
+template <typename TSample>
+[[gnu::always_inline]] inline void MixPass(const TChannelStage& Stage, TPass& Pass, TSample* Out0, TSample* Out1,
+                                           std::uint32_t Frames) {
+  const TChannelStage Local = Stage;  // not reloaded after each store to the outputs
+  for (std::uint32_t i = 0; i < Frames; ++i) {
+    const TSample y0 = Local.Mix<TSample>(Pass.Input[0][i], Pass.Gain[i]);
+    const TSample y1 = Local.Mix<TSample>(Pass.Input[1][i], Pass.Gain[i]);
+    Out0[i] = y0;
+    Out1[i] = y1;
+    Pass.OutSum[i] = static_cast<double>(y0) + static_cast<double>(y1);
+  }
+}
+
+template <typename TSample>
+void MixPassSse2(const TChannelStage& Stage, TPass& Pass, TSample* Out0, TSample* Out1, std::uint32_t Frames) {
+  MixPass(Stage, Pass, Out0, Out1, Frames);
+}
+
+#if OMBREL_AVX2_VARIANTS
+template <typename TSample>
+OMBREL_TARGET_AVX2 void MixPassAvx2(const TChannelStage& Stage, TPass& Pass, TSample* Out0, TSample* Out1,
+                                    std::uint32_t Frames) {
+  MixPass(Stage, Pass, Out0, Out1, Frames);
+}
+#endif
+
+template <typename TSample>
+void MixPass(TVectorUnit Unit, const TChannelStage& Stage, TPass& Pass, TSample* Out0, TSample* Out1,
+             std::uint32_t Frames) {
+#if OMBREL_AVX2_VARIANTS
+  if (Unit == TVectorUnit::Avx2) return MixPassAvx2(Stage, Pass, Out0, Out1, Frames);
+#endif
+  MixPassSse2(Stage, Pass, Out0, Out1, Frames);
+}
+
+// A block in passes; returns the last frame's gain. Inlined, like everything
+// the block's recurrences pass through, so that their states never go
+// through memory: read back from memory in pieces of another width than
+// they were stored in, the value would wait until the store has left the
+// core, and with it the rest of the block.
+template <typename TCascade, typename TSample>
+[[gnu::always_inline]] inline double ProcessInPasses(TRecurrences<TCascade>& Block, const TLevelingAmplifier& Amplifier,
+                                                     const TChannelStage& Channels, TVectorUnit Unit,
+                                                     const TSample* const* Inputs, TSample* const* Outputs,
+                                                     std::uint32_t SampleFrames) {
+  TPass Pass;
+  std::uint32_t Pending = 0;
+  for (std::uint32_t Start = 0; Start < SampleFrames; Start += kPassFrames) {
+    const std::uint32_t Frames = std::min(kPassFrames, SampleFrames - Start);
+    DetectPass(Block, Inputs[0] + Start, Inputs[1] + Start, Frames, Pending, Pass);
+    Amplifier.CurveGains(Pass.Peak, Pass.Gain, Frames, Unit);
+    MixPass(Unit, Channels, Pass, Outputs[0] + Start, Outputs[1] + Start, Frames);
+    Pending = Frames;
+  }
+  for (std::uint32_t i = 0; i < Pending; ++i) Block.FollowOutput(Pass.OutSum[i]);
+  return Pass.Gain[Pending - 1];
+}
+
 }  // namespace
 
 template <typename TSample>
@@ -24,58 +175,34 @@ void TOmbrelDataModule::ProcessBlock(const TSample* const* Inputs, TSample* cons
   std::lock_guard Guard(*FCriticalSection);
   // Outside open and close there is nothing to process with: the audio passes through.
   if (!FOmbrels || !FHighpass) return CopyThrough(Inputs, Outputs, SampleFrames);
-  double Detector = 0;
-  for (std::uint32_t Start = 0; Start < SampleFrames; Start += kPassFrames) {
-    const std::uint32_t Frames = std::min(kPassFrames, SampleFrames - Start);
-    const TSample* const In[2] = {Inputs[0] + Start, Inputs[1] + Start};
-    TSample* const Out[2] = {Outputs[0] + Start, Outputs[1] + Start};
-    TPass Pass;
-    Detector = DetectorPass(In, Frames, Pass);
-    OutputPass(Pass, Out, Frames);
+  if (SampleFrames == 0) return;
+  double Detected;
+  switch (FHighpass->Order()) {
+    case 1: Detected = ProcessWith<1>(Inputs, Outputs, SampleFrames); break;
+    case 2: Detected = ProcessWith<2>(Inputs, Outputs, SampleFrames); break;
+    case 3: Detected = ProcessWith<3>(Inputs, Outputs, SampleFrames); break;
+    case 4: Detected = ProcessWith<4>(Inputs, Outputs, SampleFrames); break;
+    default: Detected = ProcessWith<0>(Inputs, Outputs, SampleFrames);
   }
-  ClearNonFiniteStates(Detector);
+  ClearNonFiniteStates(Detected);
   PublishGainReduction();
 }
 
-// Per frame: the mono sum through the high-pass into the detector; the inputs,
-// widened once, and the gain the detector produces are kept for the output
-// pass. Returns the last detector value.
-template <typename TSample>
-double TOmbrelDataModule::DetectorPass(const TSample* const* In, std::uint32_t Frames, TPass& Pass) {
+template <std::uint32_t Order, typename TSample>
+double TOmbrelDataModule::ProcessWith(const TSample* const* Inputs, TSample* const* Outputs,
+                                      std::uint32_t SampleFrames) {
   TLevelingAmplifier& Amplifier = *FOmbrels;
-  TButterworthHighPassFilter& Highpass = *FHighpass;
-  double Detector = 0;
-  for (std::uint32_t i = 0; i < Frames; ++i) {
-    const double x0 = In[0][i], x1 = In[1][i];
-    Pass.Input[0][i] = x0;
-    Pass.Input[1][i] = x1;
-    Detector = Highpass.ProcessSample64(x0 + x1);
-    Amplifier.Sidechain(Detector);
-    Pass.Gain[i] = Amplifier.GainReductionFactor();
-  }
-  return Detector;
-}
-
-// Per frame: the input follower, both channels with their frame's gain mixed
-// with the dry input, and the output follower. The inputs were read by the
-// detector pass, so in-place buffers work.
-template <typename TSample>
-void TOmbrelDataModule::OutputPass(const TPass& Pass, TSample* const* Out, std::uint32_t Frames) {
-  const TLevelingAmplifier::TGainStage Stage = FOmbrels->GainStage();
-  const double Wet = FMix[0], Dry = FMix[1], k = FLevelFallOffFactor;
-  double InLevel = FInLevel.load(std::memory_order_relaxed);
-  double OutLevel = FOutLevel.load(std::memory_order_relaxed);
-  for (std::uint32_t i = 0; i < Frames; ++i) {
-    const double x0 = Pass.Input[0][i], x1 = Pass.Input[1][i];
-    InLevel = FollowLevel(InLevel, std::fabs(x0 + x1), k);
-    const TSample y0 = static_cast<TSample>(Wet * Stage.Apply(x0, Pass.Gain[i]) + Dry * x0);
-    const TSample y1 = static_cast<TSample>(Wet * Stage.Apply(x1, Pass.Gain[i]) + Dry * x1);
-    Out[0][i] = y0;
-    Out[1][i] = y1;
-    OutLevel = FollowLevel(OutLevel, static_cast<double>(y0) + static_cast<double>(y1), k);
-  }
-  FInLevel.store(InLevel, std::memory_order_relaxed);
-  FOutLevel.store(OutLevel, std::memory_order_relaxed);
+  using TCascade = decltype(StartBlock<Order>(*FHighpass));
+  TRecurrences<TCascade> Block{StartBlock<Order>(*FHighpass), Amplifier.Detector(),
+                               FInLevel.load(std::memory_order_relaxed), FOutLevel.load(std::memory_order_relaxed),
+                               FLevelFallOffFactor};
+  const TChannelStage Channels{Amplifier.GainStage(), FMix[0], FMix[1]};
+  const double LastGain = ProcessInPasses(Block, Amplifier, Channels, FVectorUnit, Inputs, Outputs, SampleFrames);
+  EndBlock(*FHighpass, Block.Highpass);
+  Amplifier.EndBlock(Block.Detector, LastGain);
+  FInLevel.store(Block.InLevel, std::memory_order_relaxed);
+  FOutLevel.store(Block.OutLevel, std::memory_order_relaxed);
+  return Block.Detected;
 }
 
 void TOmbrelDataModule::ClearNonFiniteStates(double LastDetectorValue) {

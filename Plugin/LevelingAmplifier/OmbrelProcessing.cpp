@@ -81,8 +81,11 @@ struct TChannelStage {
 //   3. both channels with their frame's gain, the dry/wet mix and the sums of
 //      the stored outputs for the output follower, vectorised as well.
 // The output follower takes the last pass after the loop. The inputs are
-// read once, in loop 1, so in-place buffers work.
+// read once, in loop 1, so in-place buffers work. Blocks of fewer than
+// kPassesFrom frames run frame by frame through all the stages instead:
+// there, setting up the passes costs more than it saves.
 constexpr std::uint32_t kPassFrames = 64;
+constexpr std::uint32_t kPassesFrom = 3;
 
 struct TPass {
   double Input[2][kPassFrames];  // widened to 64 bits
@@ -167,6 +170,27 @@ template <typename TCascade, typename TSample>
   return Pass.Gain[Pending - 1];
 }
 
+// A short block frame by frame; returns the last frame's gain.
+template <typename TCascade, typename TSample>
+[[gnu::always_inline]] inline double ProcessByFrame(TRecurrences<TCascade>& Block, const TLevelingAmplifier& Amplifier,
+                                                    const TChannelStage& Channels, const TSample* const* Inputs,
+                                                    TSample* const* Outputs, std::uint32_t SampleFrames) {
+  TRecurrences<TCascade> Local = Block;
+  const TLevelingAmplifier::TCurve Curve = Amplifier.Curve();
+  double Gain = 0;
+  for (std::uint32_t i = 0; i < SampleFrames; ++i) {
+    const double x0 = Inputs[0][i], x1 = Inputs[1][i];
+    Gain = Curve.Gain(Local.Detect(x0, x1));
+    const TSample y0 = Channels.Mix<TSample>(x0, Gain);
+    const TSample y1 = Channels.Mix<TSample>(x1, Gain);
+    Outputs[0][i] = y0;
+    Outputs[1][i] = y1;
+    Local.FollowOutput(static_cast<double>(y0) + static_cast<double>(y1));
+  }
+  Block = Local;
+  return Gain;
+}
+
 }  // namespace
 
 template <typename TSample>
@@ -197,7 +221,10 @@ double TOmbrelDataModule::ProcessWith(const TSample* const* Inputs, TSample* con
                                FInLevel.load(std::memory_order_relaxed), FOutLevel.load(std::memory_order_relaxed),
                                FLevelFallOffFactor};
   const TChannelStage Channels{Amplifier.GainStage(), FMix[0], FMix[1]};
-  const double LastGain = ProcessInPasses(Block, Amplifier, Channels, FVectorUnit, Inputs, Outputs, SampleFrames);
+  const double LastGain =
+      SampleFrames < kPassesFrom
+          ? ProcessByFrame(Block, Amplifier, Channels, Inputs, Outputs, SampleFrames)
+          : ProcessInPasses(Block, Amplifier, Channels, FVectorUnit, Inputs, Outputs, SampleFrames);
   EndBlock(*FHighpass, Block.Highpass);
   Amplifier.EndBlock(Block.Detector, LastGain);
   FInLevel.store(Block.InLevel, std::memory_order_relaxed);

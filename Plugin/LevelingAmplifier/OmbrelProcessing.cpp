@@ -84,7 +84,7 @@ struct TChannelStage {
 // read once, in loop 1, so in-place buffers work. Blocks of fewer than
 // kPassesFrom frames run frame by frame through all the stages instead:
 // there, setting up the passes costs more than it saves.
-constexpr std::uint32_t kPassFrames = 64;
+constexpr std::uint32_t kPassFrames = 24;
 constexpr std::uint32_t kPassesFrom = 3;
 
 struct TPass {

@@ -38,6 +38,7 @@ TEST(CommandLine, AnswersBadInputWithOneLineAndNoOutput) {
        "unknown parameter \"Volume\"", 1},
       {"info " + kZamCompX2 + " --colour", "unknown option --colour for info", 2},
       {"bench " + kZamCompX2 + " --signal pink", "unknown signal \"pink\"", 1},
+      {"bench " + kZamCompX2 + " --set Volume=3", "unknown parameter \"Volume\"", 1},
       {"transmogrify", "unknown command \"transmogrify\"", 2},
   };
   for (const auto& c : cases) {
@@ -122,7 +123,8 @@ TEST(CommandLine, RendersWithChoicesSetByTheirWords) {
 TEST(CommandLine, BenchReportsCostAndRealtimeFactor) {
   REQUIRE_PEER(kZamCompX2);
   TScratch scratch;
-  const TRun run = RunHost(scratch, "bench " + kZamCompX2 + " --seconds 0.1 --signal silence-after-loud --block 512");
+  const TRun run = RunHost(
+      scratch, "bench " + kZamCompX2 + " --seconds 0.1 --signal silence-after-loud --block 512 --set Threshold=-20");
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Out.find("ns/frame, realtime factor"), std::string::npos) << run.Out;
 }

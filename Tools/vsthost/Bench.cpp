@@ -54,6 +54,7 @@ TBenchSignal BenchSignalNamed(const std::string& Name) {
 TBenchResult Bench(const TBenchOptions& Options) {
   TPlugin Plugin(Options.PluginPath);
   Plugin.SetStream(Options.SampleRate, Options.BlockSize);
+  for (const TParameterAssignment& Setting : Options.Settings) ApplyAssignment(Plugin, Setting);
   TBlockProcessor Processor(Plugin, Options.Precision, Options.BlockSize);
   const std::size_t Frames =
       std::max<std::size_t>(Options.BlockSize, std::llround(Options.Seconds * Options.SampleRate));

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "ParameterSetter.h"
 #include "Plugin.h"
 
 enum class TBenchSignal { Noise, Sine, SilenceAfterLoud };
@@ -16,6 +18,7 @@ struct TBenchOptions {
   TBenchSignal Signal = TBenchSignal::Noise;
   double Seconds = 10.0;  // of audio per run
   int Runs = 5;
+  std::vector<TParameterAssignment> Settings;  // applied in order before the runs
 };
 
 struct TBenchResult {

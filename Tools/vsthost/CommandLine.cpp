@@ -13,7 +13,7 @@ const char kUsage[] =
     "                      [--plot FILE.png] [--csv FILE.csv] [--json]\n"
     "                      [--target-lufs LUFS [--true-peak-max DBTP]]\n"
     "       vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the options above but --plot, --csv]\n"
-    "       vsthost bench  [PLUGIN] [--rate HZ] [--block N] [--precision 32|64]\n"
+    "       vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]\n"
     "                      [--signal noise|sine|silence-after-loud] [--seconds N]\n"
     "       vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence]\n"
     "\n"
@@ -147,7 +147,8 @@ TBenchOptions ParseBench(int Argc, const char* const* Argv, const std::string& D
   TBenchOptions Options;
   std::vector<std::string> Positional =
       Walk(Argc, Argv,
-           {{"--rate", {true, [&](const std::string& V) { Options.SampleRate = Number("--rate", V, 1000, 1536000); }}},
+           {{"--set", {true, [&](const std::string& V) { Options.Settings.push_back(ParseAssignment(V)); }}},
+            {"--rate", {true, [&](const std::string& V) { Options.SampleRate = Number("--rate", V, 1000, 1536000); }}},
             {"--block", {true, [&](const std::string& V) { Options.BlockSize = Integer("--block", V, 1, 1 << 20); }}},
             {"--precision", {true, [&](const std::string& V) { Options.Precision = PrecisionNamed(V); }}},
             {"--signal", {true, [&](const std::string& V) { Options.Signal = BenchSignalNamed(V); }}},

@@ -5,7 +5,7 @@
 //                  [--precision 32|64] [--plot FILE.png] [--csv FILE.csv] [--json]
 //                  [--target-lufs LUFS] [--true-peak-max DBTP]
 //   vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the same but --plot, --csv]
-//   vsthost bench  [PLUGIN] [--rate HZ] [--block N] [--precision 32|64]
+//   vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]
 //                  [--signal noise|sine|silence-after-loud] [--seconds N]
 //   vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence]
 //

@@ -1,6 +1,7 @@
 // Processing dispatch: effective events per mode, binding, the accumulating
 // path, block mode, channel counts, latency and the processing-component queue.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <numeric>
 
@@ -120,6 +121,41 @@ TEST_F(ProcessingTests, BindingTheSameCodeAgainKeepsTheFirstBinding) {
   Process(Floats.InPtr, Floats.OutPtr, 4);
   Process(Doubles.InPtr, Doubles.OutPtr, 4);
   EXPECT_EQ(Log, (std::vector<std::string>{"first", "first", "first"}));
+}
+
+// Every process entry runs its event with denormals flushed (FTZ and DAZ), so
+// that silence after a loud passage costs no more than the passage, and gives
+// the caller its own floating-point mode back.
+struct TModeRecorder {
+  std::vector<unsigned>* Seen;
+  template <typename T>
+  void Process(const T* const*, T* const*, std::uint32_t) { Seen->push_back(_mm_getcsr()); }
+};
+
+TEST_F(ProcessingTests, EventsRunWithDenormalsFlushedAndTheCallerKeepsItsMode) {
+  constexpr unsigned kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
+  std::vector<unsigned> Seen;
+  TModeRecorder Recorder{&Seen};
+  Module().SetOnProcess(TProcessAudio32Event::Bind<&TModeRecorder::Process<float>>(&Recorder));
+  Module().SetOnProcess32Replacing(TProcessAudio32Event::Bind<&TModeRecorder::Process<float>>(&Recorder));
+  Module().SetOnProcess64Replacing(TProcessAudio64Event::Bind<&TModeRecorder::Process<double>>(&Recorder));
+  TStereoBuffers<float> Floats(4);
+  TStereoBuffers<double> Doubles(4);
+  const unsigned Original = _mm_getcsr();
+  const unsigned Caller = Original & ~(kFlushToZero | kDenormalsAreZero);
+  _mm_setcsr(Caller);
+  Accumulate(Floats.InPtr, Floats.OutPtr, 4);
+  const unsigned AfterAccumulating = _mm_getcsr();
+  Process(Floats.InPtr, Floats.OutPtr, 4);
+  const unsigned After32 = _mm_getcsr();
+  Process(Doubles.InPtr, Doubles.OutPtr, 4);
+  const unsigned After64 = _mm_getcsr();
+  _mm_setcsr(Original);
+  ASSERT_EQ(Seen.size(), 3u);
+  for (unsigned Mode : Seen) EXPECT_EQ(Mode & (kFlushToZero | kDenormalsAreZero), kFlushToZero | kDenormalsAreZero);
+  EXPECT_EQ(AfterAccumulating, Caller);
+  EXPECT_EQ(After32, Caller);
+  EXPECT_EQ(After64, Caller);
 }
 
 // Without an accumulating event the replacing event's output is added to what

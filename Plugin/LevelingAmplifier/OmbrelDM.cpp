@@ -8,7 +8,7 @@
 #include "DSP/LevelConversion.h"
 #include "OmbrelParameters.h"
 #include "OmbrelValues.h"
-#include "VST/HostArguments.h"
+#include "Core/Rounding.h"
 
 TOmbrelDataModule::TOmbrelDataModule(TComponent* AOwner)
     : TVSTModule(AOwner),

@@ -2,6 +2,7 @@
 // that turns the chosen level into a glyph, and the fall-off speed menu.
 #include <cmath>
 
+#include "Core/Rounding.h"
 #include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
 
@@ -17,8 +18,6 @@ constexpr TColor kOtherBorder = ColorFromStored(3355443);   // #333333
 // The menu's fall-off times, and the bounds of the fast and slow check marks.
 constexpr float kFast_ms = 5, kMedium_ms = 50, kSlow_ms = 500;
 constexpr float kFastBelow_ms = 20, kSlowAbove_ms = 200;
-
-int Round(double Value) { return static_cast<int>(std::nearbyint(Value)); }
 
 }  // namespace
 
@@ -74,13 +73,13 @@ void TFmOmbrel::VUMeterTimerTimer(TObject*) {
 int TFmOmbrel::LevelToGlyphIndex(double x, int N) {
   if (std::isnan(x) || x < -40) return 0;
   if (x > 3) return N - 1;
-  if (x < -10) return Round((x + 40) / 30 * 22);
-  if (x < -7) return Round((x + 10) * 1.66 + 22);
-  if (x < -5) return Round((x + 7) * 2.5 + 28);
-  if (x < -3) return Round((x + 5) * 2.5 + 33);
-  if (x < -1) return Round((x + 3) * 2.5 + 38);
-  if (x < 0) return Round((x + 1) * 5 + 43);
-  return Round(x / 3 * (N - 49) + 48);
+  if (x < -10) return RoundToInt32((x + 40) / 30 * 22);
+  if (x < -7) return RoundToInt32((x + 10) * 1.66 + 22);
+  if (x < -5) return RoundToInt32((x + 7) * 2.5 + 28);
+  if (x < -3) return RoundToInt32((x + 5) * 2.5 + 33);
+  if (x < -1) return RoundToInt32((x + 3) * 2.5 + 38);
+  if (x < 0) return RoundToInt32((x + 1) * 5 + 43);
+  return RoundToInt32(x / 3 * (N - 49) + 48);
 }
 
 void TFmOmbrel::PopupVUMeterSpeedPopup(TObject*) {

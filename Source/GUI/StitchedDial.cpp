@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Core/Rounding.h"
+
 void TStitchedDial::SetMin(float Value) {
   FMin = Value;
   SetValue(FValue);
@@ -28,7 +30,7 @@ int TStitchedDial::GlyphIndex() const {
   int Count = GlyphCount();
   if (Count <= 1 || FMax <= FMin) return 0;
   double P = (double(FValue) - FMin) / (double(FMax) - FMin);
-  return static_cast<int>(std::nearbyint(P * (Count - 1)));
+  return RoundToInt32(P * (Count - 1));
 }
 
 float TStitchedDial::DragDelta(float Pixels, TShiftState Shift) const {

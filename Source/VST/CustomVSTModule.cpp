@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Core/Rounding.h"
 #include "VST/HostArguments.h"
 #include "VST/HostText.h"
 

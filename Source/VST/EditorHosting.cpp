@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "VST/CustomVSTModule.h"
+#include "Core/Rounding.h"
 #include "VST/HostArguments.h"
 #include "VST/ThreadCheck.h"
 

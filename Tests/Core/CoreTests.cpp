@@ -1,6 +1,8 @@
 // Ownership, collections, streams, events and the live-object registry.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "Core/LiveRegistry.h"
 #include "Core/MemoryStream.h"
 #include "Core/OwnedCollection.h"
+#include "Core/Rounding.h"
 
 namespace {
 
@@ -169,3 +172,11 @@ TEST(DenormalGuard, KeepsEveryCallersControlBits) {
 
 }  // namespace
 #endif
+
+TEST(Rounding, NearestTiesToEvenNaNToZeroAndSaturating) {
+  const std::pair<double, std::int32_t> Cases[] = {
+      {0.5, 0},   {1.5, 2},          {2.5, 2},           {-0.5, 0},           {-1.5, -2},         {2.4999, 2},
+      {NAN, 0},   {1e300, INT32_MAX}, {-1e300, INT32_MIN}, {INFINITY, INT32_MAX}, {-INFINITY, INT32_MIN},
+      {2147483646.6, INT32_MAX}};
+  for (auto [Value, Expected] : Cases) EXPECT_EQ(RoundToInt32(Value), Expected) << Value;
+}

@@ -9,7 +9,7 @@ void TPersistent::AssignTo(TPersistent&) const {
 }
 
 void TNotifiablePersistent::Changed() {
-  if (FUpdateCount == 0 && FOnChange) FOnChange(*this);
+  if (FUpdateCount == 0 && FOnChange) FOnChange(this);
 }
 
 void TNotifiablePersistent::BeginUpdate() { ++FUpdateCount; }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "Core/Component.h"
+#include "Core/Event.h"
 
 // An object whose settings can be copied into another object.
-class TPersistent {
+class TPersistent : public TObject {
  public:
   virtual ~TPersistent() = default;
   // Takes over Source's settings; refused with EConvertError for unrelated objects.
@@ -21,10 +23,9 @@ class TPersistent {
 
 class TNotifiablePersistent : public TPersistent {
  public:
-  using TNotifyEvent = std::function<void(TNotifiablePersistent& Sender)>;
-
+  // Called with the object as Sender.
   const TNotifyEvent& OnChange() const { return FOnChange; }
-  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
 
   // Calls OnChange unless an update bracket is open.
   virtual void Changed();

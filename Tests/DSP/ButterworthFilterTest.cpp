@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "ChangeCounter.h"
 #include "DSP/ButterworthFilter.h"
 
 namespace {
@@ -182,16 +183,16 @@ TEST(ButterworthFilters, SetFilterValuesWaitsForTheNextRecalculation) {
 
 TEST(ButterworthFilters, ResetRestoresUnityGainOnly) {
   TButterworthHighPassFilter Filter = MakeHighPass(2, 200);
-  int Changes = 0;
-  Filter.SetOnChange([&](TNotifiablePersistent&) { ++Changes; });
+  TChangeCounter Changes;
+  Changes.Attach(Filter);
   Filter.ProcessSample64(1);
   const auto States = Filter.States();
   Filter.Reset();
-  EXPECT_EQ(Changes, 0);
+  EXPECT_EQ(Changes.Count, 0);
   Filter.SetGain(6);
   Filter.Reset();
   EXPECT_EQ(Filter.Gain(), 0);
-  EXPECT_EQ(Changes, 2);
+  EXPECT_EQ(Changes.Count, 2);
   EXPECT_EQ(Filter.States(), States);
 }
 

@@ -11,9 +11,10 @@ namespace {
 class TRecordingFilter final : public TCustomOrderFilter {
  public:
   TRecordingFilter() : TCustomOrderFilter(2) {
-    SetOnChange([this](TNotifiablePersistent&) { Log += "Changed "; });
+    SetOnChange(TNotifyEvent::Bind<&TRecordingFilter::Notified>(this));
   }
   std::string Log;
+  void Notified(TObject*) { Log += "Changed "; }
 
   double ProcessSample64(double Input) override { return Input; }
   double MagnitudeSquared(double) override { return 1; }

@@ -5,18 +5,12 @@
 #include "DSP/DspPersistent.h"
 #include "DSP/DspRegistry.h"
 #include "DSP/LevelingAmplifier.h"
+#include "ChangeCounter.h"
 #include "ErrorMessage.h"
 
 namespace {
 
 // Counts change notifications of the object it is attached to.
-struct TChangeCounter {
-  int Count = 0;
-  void Attach(TNotifiablePersistent& Object) {
-    Object.SetOnChange([this](TNotifiablePersistent&) { ++Count; });
-  }
-};
-
 TEST(DspSampleRatePersistent, NegativeRateIsStoredAsMagnitudeOnce) {
   TDspSampleRatePersistent Object;
   TChangeCounter Changes;

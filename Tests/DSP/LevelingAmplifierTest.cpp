@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ChangeCounter.h"
 #include "DSP/LevelingAmplifier.h"
 
 namespace {
@@ -46,12 +47,12 @@ TEST(LevelingAmplifier, AttackTimeIsStoredAsMagnitude) {
 
 TEST(LevelingAmplifier, SampleRateRecomputesFactorsWithoutNotification) {
   TLevelingAmplifier Amplifier;
-  int Changes = 0;
-  Amplifier.SetOnChange([&](TNotifiablePersistent&) { ++Changes; });
+  TChangeCounter Changes;
+  Changes.Attach(Amplifier);
   Amplifier.SetSampleRate(48000);
   EXPECT_NEAR(Amplifier.AttackFactor(), std::exp(-std::log(2) / 240), 1e-15);
   EXPECT_NEAR(Amplifier.ReleaseFactor(), std::exp(-std::log(2) / 240), 1e-15);
-  EXPECT_EQ(Changes, 0);
+  EXPECT_EQ(Changes.Count, 0);
 }
 
 TEST(FastLog2AndPower2, RoundingIsNearestWithTiesToEven) {

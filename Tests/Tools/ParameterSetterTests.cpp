@@ -1,7 +1,7 @@
 // Setting parameters by the value a user reads, or by normalised value.
 #include <gtest/gtest.h>
 
-#include "HostError.h"
+#include "Host/HostError.h"
 #include "ParameterSetter.h"
 #include "TestFiles.h"
 

@@ -1,7 +1,7 @@
 // Loading plug-ins and reading what they declare.
 #include <gtest/gtest.h>
 
-#include "HostError.h"
+#include "Host/HostError.h"
 #include "Info.h"
 #include "InfoFormat.h"
 #include "Plugin.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "HostError.h"
+#include "Host/HostError.h"
 #include "LevelTrace.h"
 #include "Loudness.h"
 #include "Render.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "HostError.h"
+#include "Host/HostError.h"
 
 namespace {
 

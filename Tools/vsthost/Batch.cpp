@@ -15,7 +15,7 @@
 #include "AudioFile.h"
 #include "BatchProgress.h"
 #include "FileRenderer.h"
-#include "HostError.h"
+#include "Host/HostError.h"
 
 namespace {
 

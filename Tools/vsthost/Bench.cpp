@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BlockProcessor.h"
-#include "HostError.h"
+#include "Host/HostError.h"
 #include "Signal.h"
 
 namespace {

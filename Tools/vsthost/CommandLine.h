@@ -18,7 +18,7 @@
 #include "Batch.h"
 #include "Bench.h"
 #include "Edit.h"
-#include "HostError.h"
+#include "Host/HostError.h"
 #include "Render.h"
 
 // A command line that does not parse; the host prints the message and exits 2.

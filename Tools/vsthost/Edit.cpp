@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "Host/HostError.h"
 #include "HostCallback.h"
-#include "HostError.h"
 #include "HostWindow.h"
 #include "Plugin.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "Figures.h"
+#include "Host/HostError.h"
 #include "HostCallback.h"
-#include "HostError.h"
 #include "LevelTrace.h"
 #include "LoudnessTarget.h"
 #include "Plot.h"

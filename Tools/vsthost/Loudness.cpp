@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "HostError.h"
+#include "Host/HostError.h"
 
 namespace {
 

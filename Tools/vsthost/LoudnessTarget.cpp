@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Figures.h"
-#include "HostError.h"
+#include "Host/HostError.h"
 #include "ParameterSetter.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "HostError.h"
+#include "Host/HostError.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "HostError.h"
+#include "Host/HostError.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "GUI/Canvas.h"
 #include "GUI/Font.h"
 #include "GUI/Png.h"
-#include "HostError.h"
+#include "Host/HostError.h"
 
 namespace {
 

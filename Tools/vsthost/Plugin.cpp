@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "Host/HostError.h"
 #include "HostCallback.h"
-#include "HostError.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Host/HostError.h"
 #include "HostCallback.h"
-#include "HostError.h"
 
 namespace {
 

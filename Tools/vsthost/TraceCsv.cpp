@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "HostError.h"
+#include "Host/HostError.h"
 
 namespace {
 

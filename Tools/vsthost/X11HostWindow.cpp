@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "HostError.h"
+#include "Host/HostError.h"
 #include "HostWindow.h"
 
 // Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.

@@ -1,5 +1,5 @@
-// The one kind of failure the host reports to its user: a one-line message,
-// then a non-zero exit.
+// The one kind of failure a host reports to its user (a library that does not
+// load, a file it cannot read): a one-line message.
 #pragma once
 
 #include <stdexcept>

@@ -63,12 +63,12 @@ TBenchResult Bench(const TBenchOptions& Options) {
       Options.Signal == TBenchSignal::SilenceAfterLoud ? Noise(Frames, 1.0) : std::vector<double>{};
 
   std::vector<double> Costs;
-  Plugin.Resume();
+  Plugin.StartProcessing();
   for (int Run = 0; Run < Options.Runs; ++Run) {
     Feed(Processor, Plugin.MainChannels(), Loud);
     Costs.push_back(Feed(Processor, Plugin.MainChannels(), Timed) / static_cast<double>(Frames));
   }
-  Plugin.Suspend();
+  Plugin.StopProcessing();
 
   const double NsPerFrame = Median(Costs);
   return {Plugin.Text(effGetEffectName), NsPerFrame, 1e9 / (NsPerFrame * Options.SampleRate)};

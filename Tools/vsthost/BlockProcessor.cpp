@@ -9,11 +9,11 @@ constexpr int kMinChannels = 2;
 }  // namespace
 
 TBlockProcessor::TBlockProcessor(const TPlugin& Plugin, TPrecision Precision, int MaxFrames)
-    : FEffect(Plugin.Effect()),
+    : FPlugin(Plugin),
       FPrecision(Precision),
       FMaxFrames(MaxFrames),
-      FInputs(std::max(FEffect.numInputs, kMinChannels)),
-      FOutputs(std::max(FEffect.numOutputs, kMinChannels)) {
+      FInputs(std::max(Plugin->numInputs, kMinChannels)),
+      FOutputs(std::max(Plugin->numOutputs, kMinChannels)) {
   Plugin.SetPrecision(Precision);
   if (Precision == TPrecision::Double)
     Allocate(F64);
@@ -45,11 +45,13 @@ double TBlockProcessor::Output(int Channel, int Frame) const {
 void TBlockProcessor::Process(int Frames) {
   if (FPrecision == TPrecision::Double) {
     std::fill(F64.Outputs.begin(), F64.Outputs.end(), 0.0);
-    FEffect.Process64Replacing(&FEffect, F64.InputPointers.data(), F64.OutputPointers.data(), Frames);
+    FPlugin.Process(F64.InputPointers.data(), F64.OutputPointers.data(), Frames);
     return;
   }
   std::fill(F32.Outputs.begin(), F32.Outputs.end(), 0.0f);
   // A plug-in without the replacing entry accumulates into the cleared outputs.
-  const TProcessAudioFunc ProcessEntry = FEffect.Process32Replacing ? FEffect.Process32Replacing : FEffect.Process;
-  ProcessEntry(&FEffect, F32.InputPointers.data(), F32.OutputPointers.data(), Frames);
+  if (FPlugin->Process32Replacing)
+    FPlugin.Process(F32.InputPointers.data(), F32.OutputPointers.data(), Frames);
+  else
+    FPlugin.ProcessAccumulating(F32.InputPointers.data(), F32.OutputPointers.data(), Frames);
 }

@@ -27,7 +27,7 @@ class TBlockProcessor {
   template <typename T>
   void Allocate(TBuffers<T>& Buffers);
 
-  TVSTEffect& FEffect;
+  const TPlugin& FPlugin;
   TPrecision FPrecision;
   int FMaxFrames, FInputs, FOutputs;
   TBuffers<float> F32;

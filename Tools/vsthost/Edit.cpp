@@ -47,7 +47,7 @@ class TAudioFeed {
       for (int I = 0; I < N; ++I) FBuffers[0][I] = FBuffers[1][I] = FSilence ? 0.0f : FTone.Next();
       float* In[2] = {FBuffers[0].data(), FBuffers[1].data()};
       float* Out[2] = {FBuffers[2].data(), FBuffers[3].data()};
-      FPlugin.Effect().Process32Replacing(&FPlugin.Effect(), In, Out, N);
+      FPlugin.Process(In, Out, N);
       FDone += N;
     }
   }
@@ -62,8 +62,7 @@ class TAudioFeed {
 
 // The editor's size as effEditGetRect reports it; unchanged when it reports none.
 void EditorSize(const TPlugin& Plugin, int& Width, int& Height) {
-  ERect* Rect = nullptr;
-  Plugin.Dispatch(effEditGetRect, 0, 0, &Rect);
+  const ERect* Rect = Plugin.EditRect();
   if (!Rect || Rect->Right - Rect->Left <= 0 || Rect->Bottom - Rect->Top <= 0) return;
   Width = Rect->Right - Rect->Left;
   Height = Rect->Bottom - Rect->Top;
@@ -72,7 +71,7 @@ void EditorSize(const TPlugin& Plugin, int& Width, int& Height) {
 // Closes the editor while the host's window still exists, also when the session fails.
 struct TOpenEditor {
   const TPlugin& Plugin;
-  ~TOpenEditor() { Plugin.Dispatch(effEditClose); }
+  ~TOpenEditor() { Plugin.EditClose(); }
 };
 
 }  // namespace
@@ -80,14 +79,14 @@ struct TOpenEditor {
 TEditSummary Edit(const TEditOptions& Options) {
   TPlugin Plugin(Options.PluginPath);
   if (!Plugin.HasFlag(effFlagsHasEditor)) throw EHostError(Options.PluginPath + " has no editor");
-  if (Plugin.MainChannels() != 2 || !Plugin.Effect().Process32Replacing)
+  if (Plugin.MainChannels() != 2 || !Plugin->Process32Replacing)
     throw EHostError(Options.PluginPath + " does not process stereo 32-bit audio");
   TEditSummary Summary{Plugin.Text(effGetEffectName)};
   Summary.Width = 320, Summary.Height = 240;
   EditorSize(Plugin, Summary.Width, Summary.Height);
   THostWindow Window(Summary.Width, Summary.Height, Summary.EffectName);
-  Plugin.Resume();
-  if (!Plugin.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(Window.Id())))
+  Plugin.StartProcessing();
+  if (!Plugin.EditOpen(reinterpret_cast<void*>(Window.Id())))
     throw EHostError(Options.PluginPath + " did not open its editor");
   const TOpenEditor Editor{Plugin};
   EditorSize(Plugin, Summary.Width, Summary.Height);
@@ -105,7 +104,7 @@ TEditSummary Edit(const TEditOptions& Options) {
     }
     if (Options.Seconds > 0 && Elapsed_s >= Options.Seconds) break;
     Feed.CatchUp(Elapsed_s);
-    Plugin.Dispatch(effEditIdle);
+    Plugin.EditIdle();
     ++Summary.IdleTicks;
     std::this_thread::sleep_until(Tick + kIdleInterval);
   }

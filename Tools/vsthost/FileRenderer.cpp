@@ -83,8 +83,8 @@ TFileRenderer::TFileRenderer(const TRenderSettings& Settings)
   const TPlugin& Plugin = Probe.Plugin();
   if (Settings.TargetLoudness_LUFS) OutputParameter(Plugin);
   FEffectName = Plugin.Text(effGetEffectName);
-  FInputs = Plugin.Effect().numInputs;
-  FOutputs = Plugin.Effect().numOutputs;
+  FInputs = Plugin->numInputs;
+  FOutputs = Plugin->numOutputs;
   FMainChannels = Plugin.MainChannels();
 }
 
@@ -101,7 +101,7 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudio
   TLevelTrace Trace(Format.SampleRate, Format.Channels);
   TLoudnessMeter OutputMeter(Format.SampleRate, Format.Channels);
   TPass Pass;
-  Instance.Plugin().Resume();  // a pass that fails leaves suspending to the instance's end
+  Instance.Plugin().StartProcessing();  // a pass that fails leaves suspending to the instance's end
   while (const std::int64_t Frames = Reader.Read(FIn.data(), FSettings.BlockSize)) {
     ProcessBlock(Instance.Processor(), FMainChannels, Format.Channels, static_cast<int>(Frames), FIn, FOut);
     Writer.Write(FOut.data(), Frames);
@@ -112,7 +112,7 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudio
     Pass.Frames += Frames;
     Progress.Done(Frames);
   }
-  Instance.Plugin().Suspend();
+  Instance.Plugin().StopProcessing();
   Pass.Levels = Trace.Points();
   Pass.Output = OutputMeter.Result();
   Pass.OutputShortTerm = OutputMeter.ShortTerm();

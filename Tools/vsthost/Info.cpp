@@ -24,7 +24,7 @@ constexpr std::array<const char*, 12> kCategoryNames = {
 
 std::vector<std::string> ReadPrograms(const TPlugin& Plugin) {
   std::vector<std::string> Names;
-  for (int I = 0; I < Plugin.Effect().numPrograms; ++I) Names.push_back(Plugin.Text(effGetProgramNameIndexed, I));
+  for (int I = 0; I < Plugin->numPrograms; ++I) Names.push_back(Plugin.Text(effGetProgramNameIndexed, I));
   if (Names.size() == 1 && Names[0].empty()) Names[0] = Plugin.Text(effGetProgramName);
   return Names;
 }
@@ -49,7 +49,7 @@ std::vector<TCanDoAnswer> ReadCanDos(const TPlugin& Plugin) {
 }  // namespace
 
 TPluginInfo ReadInfo(const TPlugin& Plugin) {
-  const TVSTEffect& Effect = Plugin.Effect();
+  const TVSTEffect& Effect = *Plugin.Record();
   TPluginInfo Info;
   Info.Path = Plugin.Path();
   Info.EffectName = Plugin.Text(effGetEffectName);

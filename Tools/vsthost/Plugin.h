@@ -1,40 +1,28 @@
-// One opened instance of a VST 2.4 effect and the host-side calls on it.
+// One opened instance of a VST 2.4 effect and what the host asks of it beyond
+// single calls: its stream, its precision, its main channels.
 #pragma once
 
 #include <string>
 
-#include "PluginLibrary.h"
-#include "VST/VSTEffect.h"
+#include "Host/LoadedEffect.h"
 
 enum class TPrecision { Single, Double };
 
-class TPlugin {
+class TPlugin : public TLoadedEffect {
  public:
   // Loads the library, creates the effect and opens it (effOpen) at 44.1 kHz
   // with blocks of 512 frames until SetStream says otherwise.
   explicit TPlugin(const std::string& Path);
-  // Suspends a resumed effect, then effClose.
+  // Stops a started effect; the effect then closes and the library unloads.
   ~TPlugin();
-  TPlugin(const TPlugin&) = delete;
-  TPlugin& operator=(const TPlugin&) = delete;
 
-  TVSTEffect& Effect() const { return FEffect; }
-  const std::string& Path() const { return FLibrary.Path(); }
-  bool HasFlag(TEffFlag Flag) const { return (FEffect.EffectFlags >> Flag) & 1; }
-
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                      float Opt = 0.0f) const;
-  // A text the plug-in copies into a host buffer: the buffer is generous and
-  // zeroed, and the text is read bounded, terminator or not.
-  std::string Text(TVstInt32 Opcode, TVstInt32 Index = 0) const;
+  const std::string& Path() const { return Library().Path(); }
 
   // The channels that carry a stream: min(inputs, outputs), at most two.
   // Further inputs are sidechains.
   int MainChannels() const;
 
-  int NumParams() const { return FEffect.numParams; }
-  float Parameter(int Index) const;
-  void SetParameter(int Index, float Value) const;
+  int NumParams() const { return Record()->numParams; }
   std::string ParameterName(int Index) const { return Text(effGetParamName, Index); }
   std::string ParameterLabel(int Index) const { return Text(effGetParamLabel, Index); }
   std::string ParameterDisplay(int Index) const { return Text(effGetParamDisplay, Index); }
@@ -42,11 +30,11 @@ class TPlugin {
   void SetStream(double SampleRate, int BlockSize) const;
   // Throws EHostError when the effect has no process entry in that precision.
   void SetPrecision(TPrecision Precision) const;
-  void Resume();
-  void Suspend();
+  // Resumes and starts processing (effMainsChanged 1, effStartProcess), as a
+  // host does before it sends audio; StopProcessing undoes both.
+  void StartProcessing();
+  void StopProcessing();
 
  private:
-  TPluginLibrary FLibrary;
-  TVSTEffect& FEffect;
-  bool FResumed = false;
+  bool FStarted = false;
 };

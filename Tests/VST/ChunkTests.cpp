@@ -24,7 +24,7 @@ class ChunkTests : public ParameterFixture {
   }
   std::vector<std::uint8_t> GetChunk(TVstInt32 Index) {
     void* Data = nullptr;
-    const TVstIntPtr Size = Dispatch(effGetChunk, Index, 0, &Data);
+    const TVstIntPtr Size = Effect.Dispatch(effGetChunk, Index, 0, &Data);
     const auto* Bytes = static_cast<const std::uint8_t*>(Data);
     return Size > 0 ? std::vector<std::uint8_t>(Bytes, Bytes + Size) : std::vector<std::uint8_t>{};
   }
@@ -43,8 +43,9 @@ TEST_F(ChunkTests, SettingABankRestoresEveryStreamThenTheCurrentProgramAgain) {
   UseChunks({{9}, {9, 9, 9}, {}});
   Module().SetCurrentProgram(1);
   Module().SetEditorNeedUpdate(false);
-  EXPECT_EQ(Dispatch(effSetChunk, 0, static_cast<TVstIntPtr>(kBank.size()), const_cast<std::uint8_t*>(kBank.data())),
-            19);
+  EXPECT_EQ(
+      Effect.Dispatch(effSetChunk, 0, static_cast<TVstIntPtr>(kBank.size()), const_cast<std::uint8_t*>(kBank.data())),
+      19);
   EXPECT_EQ(Contents(0), (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(Contents(1), std::vector<std::uint8_t>{});
   EXPECT_EQ(Contents(2), (std::vector<std::uint8_t>{6, 7}));
@@ -66,9 +67,9 @@ TEST_F(ChunkTests, MalformedBanksAreRefusedWholeAndNeverReadPastTheirEnd) {
     // A copy of exactly the given size, so the sanitizer catches any read beyond it.
     auto Bytes = std::make_unique<std::uint8_t[]>(Image.size() + (Image.empty() ? 1 : 0));
     std::copy(Image.begin(), Image.end(), Bytes.get());
-    EXPECT_EQ(Dispatch(effSetChunk, 0, static_cast<TVstIntPtr>(Image.size()), Bytes.get()), 0) << Image.size();
+    EXPECT_EQ(Effect.Dispatch(effSetChunk, 0, static_cast<TVstIntPtr>(Image.size()), Bytes.get()), 0) << Image.size();
   }
-  EXPECT_EQ(Dispatch(effSetChunk, 0, -1, Module().Chunk().Memory()), 0);
+  EXPECT_EQ(Effect.Dispatch(effSetChunk, 0, -1, Module().Chunk().Memory()), 0);
   EXPECT_EQ(Contents(0), std::vector<std::uint8_t>{1});
   EXPECT_EQ(Contents(1), std::vector<std::uint8_t>{2});
   EXPECT_TRUE(Log().empty());
@@ -76,7 +77,7 @@ TEST_F(ChunkTests, MalformedBanksAreRefusedWholeAndNeverReadPastTheirEnd) {
 
 TEST_F(ChunkTests, ProgramChunkIsTheCurrentStreamRewrittenFromItsStart) {
   UseChunks({{}, {}});
-  EXPECT_EQ(Dispatch(effGetChunk, 1, 0, nullptr), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetChunk, 1, 0, nullptr), 0);
   EXPECT_EQ(GetChunk(1), std::vector<std::uint8_t>{});
   Module().ChunkBytes = {1, 2, 3, 4, 5, 6};
   EXPECT_EQ(GetChunk(1), Module().ChunkBytes);
@@ -86,7 +87,7 @@ TEST_F(ChunkTests, ProgramChunkIsTheCurrentStreamRewrittenFromItsStart) {
 
   Log().clear();
   std::uint8_t Preset[] = {7, 7, 7};
-  EXPECT_EQ(Dispatch(effSetChunk, 1, 3, Preset), 3);
+  EXPECT_EQ(Effect.Dispatch(effSetChunk, 1, 3, Preset), 3);
   EXPECT_EQ(Contents(0), (std::vector<std::uint8_t>{7, 7, 7}));
   EXPECT_EQ(Log(), (std::vector<std::string>{"load 0 preset 3@0"}));
 }
@@ -95,11 +96,11 @@ TEST_F(ChunkTests, ParameterModeHasNoChunks) {
   Module().Programs().Add();
   std::uint8_t Data[19] = {};
   void* Out = nullptr;
-  EXPECT_EQ(Dispatch(effGetChunk, 0, 0, &Out), 0);
-  EXPECT_EQ(Dispatch(effGetChunk, 1, 0, &Out), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetChunk, 0, 0, &Out), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetChunk, 1, 0, &Out), 0);
   EXPECT_EQ(Out, nullptr);
-  EXPECT_EQ(Dispatch(effSetChunk, 0, 19, Data), 0);
-  EXPECT_EQ(Dispatch(effSetChunk, 1, 19, Data), 0);
+  EXPECT_EQ(Effect.Dispatch(effSetChunk, 0, 19, Data), 0);
+  EXPECT_EQ(Effect.Dispatch(effSetChunk, 1, 19, Data), 0);
   EXPECT_EQ(Module().Programs().Items(0).Chunk(), nullptr);
 }
 
@@ -111,10 +112,10 @@ TEST_F(ChunkTests, BeginLoadComparesTheUniqueIdAndRunsTheEventEitherWay) {
   Info.NumElements = 3;
   for (TVstInt32 Opcode : {effBeginLoadBank, effBeginLoadProgram}) {
     Info.PluginUniqueID = Effect->UniqueID + 1;
-    EXPECT_EQ(Dispatch(Opcode, 0, 0, &Info), -1);
+    EXPECT_EQ(Effect.Dispatch(Opcode, 0, 0, &Info), -1);
     Info.PluginUniqueID = Effect->UniqueID;
-    EXPECT_EQ(Dispatch(Opcode, 0, 0, &Info), 1);
-    EXPECT_EQ(Dispatch(Opcode, 0, 0, nullptr), 0);
+    EXPECT_EQ(Effect.Dispatch(Opcode, 0, 0, &Info), 1);
+    EXPECT_EQ(Effect.Dispatch(Opcode, 0, 0, nullptr), 0);
   }
   EXPECT_EQ(Log(), std::vector<std::string>(4, "begin load 3"));
 }
@@ -127,7 +128,7 @@ TEST_F(ChunkTests, ChunkModeValuesComeFromThePlugin) {
   EXPECT_EQ(Module().GetParameterDisplay(0), "error");
   Module().OnGetChunkParameter = TGetChunkParameterEvent::Bind<&TParameterModule::ChunkParameter>(&Module());
   EXPECT_EQ(Module().GetParameterDisplay(0), "0.123456791043282");
-  Effect->SetParameter(Effect, 0, 0.5f);
+  Effect.SetParameter(0, 0.5f);
   EXPECT_EQ(Log(), (std::vector<std::string>{"param 0=5"}));
   EXPECT_EQ(Module().GetParameter(0), 0.123456789f);
   EXPECT_EQ(Module().Programs().Items(0).ParameterCount(), 0);

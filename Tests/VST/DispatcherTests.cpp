@@ -11,8 +11,8 @@ using DispatcherTests = ModuleFixture;
 TEST_F(DispatcherTests, OpcodesOutsideTheTableAnswerZeroAndReachOnlyOnDispatcher) {
   Module().OnDispatcher = TDispatcherEvent::Bind<&TTestModule::Dispatched>(&Module());
   TTestModule::Log.clear();
-  for (TVstInt32 Opcode : {-1, 80, 1000, INT32_MIN}) EXPECT_EQ(Dispatch(Opcode), 0);
-  Dispatch(effGetVstVersion);
+  for (TVstInt32 Opcode : {-1, 80, 1000, INT32_MIN}) EXPECT_EQ(Effect.Dispatch(Opcode), 0);
+  Effect.Dispatch(effGetVstVersion);
   EXPECT_EQ(TTestModule::Log, (std::vector<std::string>{"dispatch:-1", "dispatch:80", "dispatch:1000",
                                                         "dispatch:-2147483648", "dispatch:58"}));
 }
@@ -35,21 +35,22 @@ TEST_F(DispatcherTests, FixedAnswers) {
       {effEditDraw, 0, 0},               {effGetErrorText, 0, 0},           {effGetNumMidiOutputChannels, 0, 0},
       {effVendorSpecific, 0, 0},
   };
-  for (const TFixedAnswer& c : Cases) EXPECT_EQ(Dispatch(c.Opcode, 0, c.Value), c.Expected) << "opcode " << c.Opcode;
+  for (const TFixedAnswer& c : Cases)
+    EXPECT_EQ(Effect.Dispatch(c.Opcode, 0, c.Value), c.Expected) << "opcode " << c.Opcode;
   Module().SetKeysRequired(true);
   Module().SetPlugCategory(vpcEffect);
-  EXPECT_EQ(Dispatch(effKeysRequired), 0);
-  EXPECT_EQ(Dispatch(effGetPlugCategory), 1);
+  EXPECT_EQ(Effect.Dispatch(effKeysRequired), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetPlugCategory), 1);
 }
 
 TEST_F(DispatcherTests, MainsChangedSuspendsOrResumesAndAsksForMidiOnResume) {
   Module().OnSuspend = TNotifyEvent::Bind<&TTestModule::Suspended>(&Module());
   Module().OnResume = TNotifyEvent::Bind<&TTestModule::Resumed>(&Module());
   TTestModule::Log.clear();
-  EXPECT_EQ(Dispatch(effMainsChanged, 0, 0), 0);
+  EXPECT_EQ(Effect.Suspend(), 0);
   EXPECT_EQ(Host.Count(amWantMidi), 0);
-  EXPECT_EQ(Dispatch(effMainsChanged, 0, 1), 0);
-  EXPECT_EQ(Dispatch(effMainsChanged, 0, 1), 0);
+  EXPECT_EQ(Effect.Resume(), 0);
+  EXPECT_EQ(Effect.Resume(), 0);
   EXPECT_EQ(TTestModule::Log, (std::vector<std::string>{"suspend", "resume", "resume"}));
   ASSERT_EQ(Host.Count(amWantMidi), 2);
   EXPECT_EQ(Host.Last(amWantMidi)->Value, 1);
@@ -59,12 +60,12 @@ TEST_F(DispatcherTests, SampleRateAndBlockSizeRaiseTheirEventsOnlyOnChange) {
   Module().OnSampleRateChange = TSampleRateChangeEvent::Bind<&TTestModule::RateChanged>(&Module());
   Module().OnBlockSizeChange = TBlockSizeChangeEvent::Bind<&TTestModule::SizeChanged>(&Module());
   TTestModule::Log.clear();
-  EXPECT_EQ(Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f), 1);
-  EXPECT_EQ(Dispatch(effSetBlockSize, 0, 1024), 0);
+  EXPECT_EQ(Effect.SetSampleRate(44100.0f), 1);
+  EXPECT_EQ(Effect.SetBlockSize(1024), 0);
   EXPECT_TRUE(TTestModule::Log.empty());
-  EXPECT_EQ(Dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f), 1);
-  EXPECT_EQ(Dispatch(effSetBlockSize, 0, (TVstIntPtr{1} << 32) + 64), 0);  // the low 32 bits count
-  EXPECT_EQ(Dispatch(effSetBlockSizeAndSampleRate, 0, 128, nullptr, 48000.0f), 1);
+  EXPECT_EQ(Effect.SetSampleRate(96000.0f), 1);
+  EXPECT_EQ(Effect.SetBlockSize((TVstIntPtr{1} << 32) + 64), 0);  // the low 32 bits count
+  EXPECT_EQ(Effect.Dispatch(effSetBlockSizeAndSampleRate, 0, 128, nullptr, 48000.0f), 1);
   EXPECT_EQ(TTestModule::Log, (std::vector<std::string>{"rate:96000", "size:64", "rate:48000", "size:128"}));
   EXPECT_EQ(Module().SampleRate(), 48000.0f);
   EXPECT_EQ(Module().BlockSize(), 128);
@@ -79,10 +80,10 @@ TEST_F(DispatcherTests, CanDoAnswersCaseSensitivelyFromTheCanDoSet) {
   for (auto& [Text, Expected] : Cases) {
     char Buffer[64];
     std::strcpy(Buffer, Text);
-    EXPECT_EQ(Dispatch(effCanDo, 0, 0, Buffer), Expected) << Text;
+    EXPECT_EQ(Effect.Dispatch(effCanDo, 0, 0, Buffer), Expected) << Text;
   }
   EXPECT_TRUE(Logged("cando:Bypass"));
-  EXPECT_EQ(Dispatch(effCanDo, 0, 0, nullptr), 0);
+  EXPECT_EQ(Effect.Dispatch(effCanDo, 0, 0, nullptr), 0);
 
   TVstCanDos All = Module().CanDos();
   All.Include(vcdCockosExtension);
@@ -90,34 +91,34 @@ TEST_F(DispatcherTests, CanDoAnswersCaseSensitivelyFromTheCanDoSet) {
   Module().SetCanDos(All);
   char Cockos[] = "hasCockosExtensions";
   char Bypass[] = "bypass";
-  EXPECT_EQ(Dispatch(effCanDo, 0, 0, Cockos), static_cast<TVstIntPtr>(static_cast<TVstInt32>(0xBEEF0000u)));
-  EXPECT_EQ(Dispatch(effCanDo, 0, 0, Bypass), 1);
+  EXPECT_EQ(Effect.Dispatch(effCanDo, 0, 0, Cockos), static_cast<TVstIntPtr>(static_cast<TVstInt32>(0xBEEF0000u)));
+  EXPECT_EQ(Effect.Dispatch(effCanDo, 0, 0, Bypass), 1);
 }
 
 TEST_F(DispatcherTests, NamesAreCopiedWithinTheHostBuffers) {
   Module().SetVendorName("Brannoch");
   char Buffer[256];
   std::memset(Buffer, 'x', sizeof(Buffer));
-  EXPECT_EQ(Dispatch(effGetEffectName, 0, 0, Buffer), 1);
+  EXPECT_EQ(Effect.Dispatch(effGetEffectName, 0, 0, Buffer), 1);
   EXPECT_STREQ(Buffer, "Test Effect");
-  EXPECT_EQ(Dispatch(effGetProductString, 0, 0, Buffer), 1);
+  EXPECT_EQ(Effect.Dispatch(effGetProductString, 0, 0, Buffer), 1);
   EXPECT_STREQ(Buffer, "Test Effect");  // no product name: the effect name
   Module().SetProductName("Tarnwick Example");
-  EXPECT_EQ(Dispatch(effGetProductString, 0, 0, Buffer), 1);
+  EXPECT_EQ(Effect.Dispatch(effGetProductString, 0, 0, Buffer), 1);
   EXPECT_STREQ(Buffer, "Tarnwick Example");
-  EXPECT_EQ(Dispatch(effGetVendorString, 0, 0, Buffer), 1);
+  EXPECT_EQ(Effect.Dispatch(effGetVendorString, 0, 0, Buffer), 1);
   EXPECT_STREQ(Buffer, "Brannoch");
   for (TVstInt32 Opcode : {effGetEffectName, effGetVendorString, effGetProductString})
-    EXPECT_EQ(Dispatch(Opcode, 0, 0, nullptr), 0);
+    EXPECT_EQ(Effect.Dispatch(Opcode, 0, 0, nullptr), 0);
 
   // A name longer than the host's buffer is cut to fit it, terminator included.
   Module().SetEffectName(std::string(100, 'n'));
   std::memset(Buffer, 'x', sizeof(Buffer));
-  Dispatch(effGetEffectName, 0, 0, Buffer);
+  Effect.Dispatch(effGetEffectName, 0, 0, Buffer);
   EXPECT_EQ(std::strlen(Buffer), 31u);
   EXPECT_EQ(Buffer[32], 'x');
   Module().SetVendorName(std::string(100, 'v'));
-  Dispatch(effGetVendorString, 0, 0, Buffer);
+  Effect.Dispatch(effGetVendorString, 0, 0, Buffer);
   EXPECT_EQ(std::strlen(Buffer), 63u);
 }
 
@@ -134,14 +135,14 @@ TEST_F(DispatcherTests, TruncateStringsCutsNamesWhenTheyAreSet) {
 TEST_F(DispatcherTests, PinPropertiesDescribeExistingPinsOnly) {
   TVstPinProperties Pin;
   std::memset(&Pin, 0xAB, sizeof(Pin));
-  EXPECT_EQ(Dispatch(effGetInputProperties, 1, 0, &Pin), 1);
+  EXPECT_EQ(Effect.Dispatch(effGetInputProperties, 1, 0, &Pin), 1);
   EXPECT_STREQ(Pin.Caption, "Input #2");
   EXPECT_STREQ(Pin.ShortLabel, "In2");
   EXPECT_EQ(Pin.ArrangementType, 1);
   EXPECT_EQ(Pin.Flags & 0xFF, 3);
   EXPECT_EQ(static_cast<std::uint32_t>(Pin.Flags) >> 8, 0xABABABu);  // upper bytes untouched
 
-  EXPECT_EQ(Dispatch(effGetOutputProperties, 0, 0, &Pin), 1);
+  EXPECT_EQ(Effect.Dispatch(effGetOutputProperties, 0, 0, &Pin), 1);
   EXPECT_STREQ(Pin.Caption, "Output #1");
   EXPECT_STREQ(Pin.ShortLabel, "Out1");
 
@@ -149,26 +150,26 @@ TEST_F(DispatcherTests, PinPropertiesDescribeExistingPinsOnly) {
   std::memset(&Untouched, 0xCD, sizeof(Untouched));
   TVstPinProperties Copy = Untouched;
   for (TVstInt32 Index : {2, 3, -1}) {
-    EXPECT_EQ(Dispatch(effGetInputProperties, Index, 0, &Copy), 0);
-    EXPECT_EQ(Dispatch(effGetOutputProperties, Index, 0, &Copy), 0);
+    EXPECT_EQ(Effect.Dispatch(effGetInputProperties, Index, 0, &Copy), 0);
+    EXPECT_EQ(Effect.Dispatch(effGetOutputProperties, Index, 0, &Copy), 0);
   }
   EXPECT_EQ(std::memcmp(&Copy, &Untouched, sizeof(Copy)), 0);
-  EXPECT_EQ(Dispatch(effGetInputProperties, 0, 0, nullptr), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetInputProperties, 0, 0, nullptr), 0);
 }
 
 TEST_F(DispatcherTests, BoundEventsTurnZeroAnswersIntoOne) {
   Module().OnSoftBypass = TSoftBypassEvent::Bind<&TTestModule::Bypassed>(&Module());
   Module().OnStartProcess = TNotifyEvent::Bind<&TTestModule::Notify>(&Module());
   TTestModule::Log.clear();
-  EXPECT_EQ(Dispatch(effSetBypass, 0, 1), 1);
-  EXPECT_EQ(Dispatch(effSetBypass, 0, 0), 1);
-  EXPECT_EQ(Dispatch(effStartProcess), 1);
+  EXPECT_EQ(Effect.Dispatch(effSetBypass, 0, 1), 1);
+  EXPECT_EQ(Effect.Dispatch(effSetBypass, 0, 0), 1);
+  EXPECT_EQ(Effect.StartProcess(), 1);
   EXPECT_EQ(TTestModule::Log, (std::vector<std::string>{"bypass:1", "bypass:0", "notify"}));
 }
 
 TEST(Identity, UniqueIDPacksBigEndian) {
   TFakeHost Host;
-  TVSTEffect* Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
+  TEffectProxy Effect(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
   auto& Module = *static_cast<TTestModule*>(static_cast<TBasicVSTModule*>(Effect->User));
   const std::pair<std::string, TVstInt32> Cases[] = {
       {"OMBL", 0x4F4D424C}, {"AB", 0x41420000}, {"OMBLX", 0x4F4D424C}, {"", 0}};
@@ -178,12 +179,12 @@ TEST(Identity, UniqueIDPacksBigEndian) {
   }
   Module.SetUniqueID("AB");
   EXPECT_EQ(Module.UniqueID(), std::string("AB\0\0", 4));
-  Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0);
+  Effect.Close();
 }
 
 TEST(Identity, VersionNumberAndFlags) {
   TFakeHost Host;
-  TVSTEffect* Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
+  TEffectProxy Effect(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
   auto& Module = *static_cast<TTestModule*>(static_cast<TBasicVSTModule*>(Effect->User));
   struct {
     int Major, Minor, Release;
@@ -194,7 +195,7 @@ TEST(Identity, VersionNumberAndFlags) {
     Module.SetVersionMinor(c.Minor);
     Module.SetVersionRelease(c.Release);
     EXPECT_EQ(Effect->Version, c.Number);
-    EXPECT_EQ(Effect->Dispatcher(Effect, effGetVendorVersion, 0, 0, nullptr, 0), c.Number);
+    EXPECT_EQ(Effect.Dispatch(effGetVendorVersion), c.Number);
   }
   TEffFlags Flags{effFlagsHasEditor, effFlagsCanMono, effFlagsCanReplacing, effFlagsCanDoubleReplacing};
   Module.SetFlags(Flags);
@@ -202,7 +203,7 @@ TEST(Identity, VersionNumberAndFlags) {
   Effect->EffectFlags = 0;  // a store of the same set must not rewrite the field
   Module.SetFlags(Flags);
   EXPECT_EQ(Effect->EffectFlags, 0);
-  Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0);
+  Effect.Close();
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class EditorHostingTests : public ModuleFixture {
       Flags.Exclude(effFlagsHasEditor);
     Module().SetFlags(Flags);
   }
-  TVstIntPtr Open(void* Parent = kParent) { return Dispatch(effEditOpen, 0, 0, Parent); }
+  TVstIntPtr Open(void* Parent = kParent) { return Effect.EditOpen(Parent); }
   std::vector<std::string>& Log() { return TFakeEditorForm::Log; }
   // Opens the editor with keys forwarded and the key events bound; the log starts empty.
   void OpenForKeys() {
@@ -97,7 +97,7 @@ class EditorHostingTests : public ModuleFixture {
     Module().OnDestroy = TNotifyEvent::Bind<&TEditorEvents::ModuleDestroyed>(&Events);
     Open();
     Log().clear();
-    Dispatch(effClose);
+    Effect.Close();
     return Log();
   }
 
@@ -127,13 +127,13 @@ TEST_F(EditorHostingTests, RectangleBeforeAndAfterOpen) {
     Module().OnEditGetSize = c.SizeEvent ? TOnEditGetSize::Bind<&TEditorEvents::GetSize>(&Events) : TOnEditGetSize{};
     if (c.Opened) Open();
     ERect* Rect = nullptr;
-    EXPECT_EQ(Dispatch(effEditGetRect, 0, 0, &Rect), c.Result) << c.Name;
+    EXPECT_EQ(Effect.Dispatch(effEditGetRect, 0, 0, &Rect), c.Result) << c.Name;
     ASSERT_NE(Rect, nullptr) << c.Name;
     EXPECT_EQ((std::vector<int>{Rect->Top, Rect->Left, Rect->Bottom, Rect->Right}),
               (std::vector<int>{0, 0, c.Bottom, c.Right}))
         << c.Name;
-    EXPECT_EQ(Dispatch(effEditGetRect, 0, 0, nullptr), 0) << c.Name;
-    Dispatch(effEditClose);
+    EXPECT_EQ(Effect.Dispatch(effEditGetRect, 0, 0, nullptr), 0) << c.Name;
+    Effect.EditClose();
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(EditorHostingTests, OpenCreatesTheFormAndEmbedsItAlsoWhenEmbeddingFails) 
     EXPECT_EQ(Open(), 1) << Fails;
     EXPECT_NE(Module().EditorForm(), nullptr) << Fails;
     EXPECT_EQ(Log(), (std::vector<std::string>{"create", "embed 42"})) << Fails;
-    Dispatch(effEditClose);
+    Effect.EditClose();
   }
 }
 
@@ -189,7 +189,7 @@ TEST_F(EditorHostingTests, OpenEventMayKeepClearOrProvideTheForm) {
     EXPECT_EQ(Open(), c.Result) << c.Action;
     EXPECT_EQ(Log(), c.Log) << c.Action;
     EXPECT_EQ(Module().EditorForm() != nullptr, c.Result == 1) << c.Action;
-    Dispatch(effEditClose);
+    Effect.EditClose();
   }
 }
 
@@ -197,7 +197,7 @@ TEST_F(EditorHostingTests, ReopeningReplacesTheOpenFormAndAfterCloseMakesANewOne
   Open(kParent);
   Open(kOtherParent);
   EXPECT_EQ(TFakeEditorForm::Alive, 1);
-  Dispatch(effEditClose);
+  Effect.EditClose();
   EXPECT_EQ(Module().EditorForm(), nullptr);
   EXPECT_EQ(Open(kParent), 1);
   EXPECT_EQ(Log(), (std::vector<std::string>{"create", "embed 42", "delete", "create", "embed 43", "delete",
@@ -225,7 +225,7 @@ TEST_F(EditorHostingTests, CloseFreesTheFormUnlessTheEventKeepsItOrTheFlagIsClea
     Log().clear();
     SetEditorFlag(c.Flag);
     Events.DestroyForm = c.DestroyForm;
-    EXPECT_EQ(Dispatch(effEditClose), 0) << c.Name;
+    EXPECT_EQ(Effect.EditClose(), 0) << c.Name;
     EXPECT_EQ(Log(), c.Log) << c.Name;
     EXPECT_EQ(Module().EditorForm(), c.Freed ? nullptr : Form) << c.Name;
   }
@@ -234,28 +234,28 @@ TEST_F(EditorHostingTests, CloseFreesTheFormUnlessTheEventKeepsItOrTheFlagIsClea
 TEST_F(EditorHostingTests, IdleRunsTheIdleEventOncePerRequestAndPumpsTheFormOnEveryTick) {
   Module().OnEditIdle = TNotifyEvent::Bind<&TEditorEvents::Idle>(&Events);
   Module().EditorPostUpdate();
-  EXPECT_EQ(Dispatch(effEditIdle), 0);
+  EXPECT_EQ(Effect.EditIdle(), 0);
   EXPECT_TRUE(Log().empty());
   EXPECT_TRUE(Module().EditorNeedUpdate());  // the request waits for an editor
 
   Open();
   Log().clear();
-  Dispatch(effEditIdle);
-  Dispatch(effEditIdle);
+  Effect.EditIdle();
+  Effect.EditIdle();
   EXPECT_EQ(Log(), (std::vector<std::string>{"edit idle", "idle", "idle"}));
   EXPECT_FALSE(Module().EditorNeedUpdate());
 
   Log().clear();
   Module().EditorPostUpdate();
   Module().EditorPostUpdate();
-  Dispatch(effEditIdle);
-  Dispatch(effEditIdle);
+  Effect.EditIdle();
+  Effect.EditIdle();
   EXPECT_EQ(Log(), (std::vector<std::string>{"edit idle", "idle", "idle"}));
 
   Log().clear();
   SetEditorFlag(false);
   Module().EditorPostUpdate();
-  Dispatch(effEditIdle);
+  Effect.EditIdle();
   EXPECT_TRUE(Log().empty());
 }
 
@@ -265,10 +265,10 @@ TEST_F(EditorHostingTests, ARequestMadeByTheIdleEventRunsAtTheNextTick) {
   Open();
   Module().EditorPostUpdate();
   Log().clear();
-  Dispatch(effEditIdle);
+  Effect.EditIdle();
   Events.PostFromIdle = false;
-  Dispatch(effEditIdle);
-  Dispatch(effEditIdle);
+  Effect.EditIdle();
+  Effect.EditIdle();
   EXPECT_EQ(Log(), (std::vector<std::string>{"edit idle", "idle", "edit idle", "idle", "idle"}));
 }
 
@@ -276,8 +276,8 @@ TEST_F(EditorHostingTests, TopAndSleepRunWhateverTheFlagAndTheForm) {
   SetEditorFlag(false);
   Module().OnEditTop = TNotifyEvent::Bind<&TEditorEvents::Top>(&Events);
   Module().OnEditSleep = TNotifyEvent::Bind<&TEditorEvents::Sleep>(&Events);
-  EXPECT_EQ(Dispatch(effEditTop), 0);
-  EXPECT_EQ(Dispatch(effEditSleep), 0);
+  EXPECT_EQ(Effect.Dispatch(effEditTop), 0);
+  EXPECT_EQ(Effect.Dispatch(effEditSleep), 0);
   EXPECT_EQ(Log(), (std::vector<std::string>{"edit top", "edit sleep"}));
 }
 
@@ -305,7 +305,7 @@ TEST_F(EditorHostingTests, KeysReachTheFormAndTheEventsAsTheyArrive) {
   OpenForKeys();
   for (const TKeyCase& c : Cases) {
     Log().clear();
-    EXPECT_EQ(Dispatch(c.Opcode, c.Character, c.VirtualKey, nullptr, c.Modifier), c.Result) << c.Name;
+    EXPECT_EQ(Effect.Dispatch(c.Opcode, c.Character, c.VirtualKey, nullptr, c.Modifier), c.Result) << c.Name;
     EXPECT_EQ(Log(), c.Log) << c.Name;
   }
 }
@@ -313,22 +313,22 @@ TEST_F(EditorHostingTests, KeysReachTheFormAndTheEventsAsTheyArrive) {
 TEST_F(EditorHostingTests, KeyAnswersWithoutKeysRequiredWithoutEditorAndOnFailure) {
   OpenForKeys();
   Module().SetKeysRequired(false);
-  EXPECT_EQ(Dispatch(effEditKeyDown, 'A'), -1);
+  EXPECT_EQ(Effect.Dispatch(effEditKeyDown, 'A'), -1);
   EXPECT_TRUE(Log().empty());  // the editor is not touched
 
   Module().SetKeysRequired(true);
   TFakeEditorForm::ThrowOnKey = true;
-  EXPECT_EQ(Dispatch(effEditKeyDown, 'A'), -1);
-  EXPECT_EQ(Dispatch(effEditKeyUp, 'A'), -1);
+  EXPECT_EQ(Effect.Dispatch(effEditKeyDown, 'A'), -1);
+  EXPECT_EQ(Effect.Dispatch(effEditKeyUp, 'A'), -1);
   TFakeEditorForm::ThrowOnKey = false;
 
   Module().OnCheckKey = {};
-  EXPECT_EQ(Dispatch(effEditKeyDown, 'A'), -1);
+  EXPECT_EQ(Effect.Dispatch(effEditKeyDown, 'A'), -1);
 
-  Dispatch(effEditClose);
+  Effect.EditClose();
   Log().clear();
-  EXPECT_EQ(Dispatch(effEditKeyDown, 'A'), 0);
-  EXPECT_EQ(Dispatch(effEditKeyUp, 'A'), 0);
+  EXPECT_EQ(Effect.Dispatch(effEditKeyDown, 'A'), 0);
+  EXPECT_EQ(Effect.Dispatch(effEditKeyUp, 'A'), 0);
   EXPECT_TRUE(Log().empty());
 }
 
@@ -364,9 +364,9 @@ TEST_F(EditorHostingTests, KeyCodeToVirtualKeyCapitalisesShiftedLettersOnly) {
 }
 
 TEST_F(EditorHostingTests, KnobModeReachesItsEventWhenBound) {
-  EXPECT_EQ(Dispatch(effSetEditKnobMode, 0, 2), 0);
+  EXPECT_EQ(Effect.Dispatch(effSetEditKnobMode, 0, 2), 0);
   Module().OnEditorKnobMode = TSetKnobModeEvent::Bind<&TEditorEvents::KnobMode>(&Events);
-  EXPECT_EQ(Dispatch(effSetEditKnobMode, 0, 2), 1);
+  EXPECT_EQ(Effect.Dispatch(effSetEditKnobMode, 0, 2), 1);
   EXPECT_EQ(Log(), (std::vector<std::string>{"knob 2"}));
 }
 
@@ -402,12 +402,12 @@ class EditorParameterTests : public ParameterFixture {
     for (int i = 0; i < Count; ++i) AddParameter(0, 1);
   }
   void AddProgram() { Module().Programs().Add(); }
-  void Open() { ASSERT_EQ(Dispatch(effEditOpen, 0, 0, kParent), 1); }
+  void Open() { ASSERT_EQ(Effect.EditOpen(kParent), 1); }
   // One idle tick: what the form and the idle event heard, in order.
   std::vector<std::string> Idle() {
     Log().clear();
     TFakeEditorForm::ParameterThreads.clear();
-    Dispatch(effEditIdle);
+    Effect.EditIdle();
     return Log();
   }
   // The log of an idle tick that delivers the parameters Indices after the idle event.
@@ -433,7 +433,7 @@ TEST_F(EditorParameterTests, AHostChangeOnAnotherThreadReachesTheFormOnceAtTheNe
   Open();
   Idle();
   std::thread Automation([this] {
-    for (int i : {69, 5, 31, 32, 5, 63, 64, 0, 69}) Effect->SetParameter(Effect, i, 0.5f);
+    for (int i : {69, 5, 31, 32, 5, 63, 64, 0, 69}) Effect.SetParameter(i, 0.5f);
   });
   Automation.join();
   EXPECT_TRUE(TFakeEditorForm::ParameterThreads.empty()) << "a change only marks; the idle delivers";
@@ -446,16 +446,16 @@ TEST_F(EditorParameterTests, AHostChangeOnAnotherThreadReachesTheFormOnceAtTheNe
 TEST_F(EditorParameterTests, EveryWayOfStoringAValueReachesTheForm) {
   struct TCase {
     const char* Name;
-    void (*Change)(TParameterModule& Module, TVSTEffect* Effect);
+    void (*Change)(TParameterModule& Module, const TEffectProxy& Effect);
     int Index;
   };
   const TCase Cases[] = {
-      {"the editor's own SetParameter", [](TParameterModule& m, TVSTEffect*) { m.SetParameter(40, 0.25f); }, 40},
-      {"a normalised value", [](TParameterModule& m, TVSTEffect*) { m.SetVSTParameter(41, 0.25f); }, 41},
-      {"the host, same value again", [](TParameterModule& m, TVSTEffect* e) {
-         e->SetParameter(e, 42, m.GetVSTParameter(42));
-       }, 42},
-      {"a store by the module itself", [](TParameterModule& m, TVSTEffect*) { m.StoreParameter(68, 1); }, 68},
+      {"the editor's own SetParameter", [](TParameterModule& m, const TEffectProxy&) { m.SetParameter(40, 0.25f); },
+       40},
+      {"a normalised value", [](TParameterModule& m, const TEffectProxy&) { m.SetVSTParameter(41, 0.25f); }, 41},
+      {"the host, same value again",
+       [](TParameterModule& m, const TEffectProxy& e) { e.SetParameter(42, m.GetVSTParameter(42)); }, 42},
+      {"a store by the module itself", [](TParameterModule& m, const TEffectProxy&) { m.StoreParameter(68, 1); }, 68},
   };
   AddProgram();
   AddParameters();
@@ -473,7 +473,7 @@ TEST_F(EditorParameterTests, AProgramSwitchShowsEveryParameter) {
   AddParameters();
   Open();
   Idle();
-  Dispatch(effSetProgram, 0, 1);
+  Effect.Dispatch(effSetProgram, 0, 1);
   EXPECT_EQ(Idle(), Delivered(Every()));
 }
 
@@ -487,7 +487,7 @@ TEST_F(EditorParameterTests, AProgramSwitchEndedByAFailingHandlerStillShowsEvery
   Module().ThrowInHandlers = true;
   Open();
   Idle();
-  Dispatch(effSetProgram, 0, 1);
+  Effect.Dispatch(effSetProgram, 0, 1);
   EXPECT_EQ(Idle(), Delivered({0, 1, 2}));
 }
 
@@ -498,20 +498,20 @@ TEST_F(EditorParameterTests, AChunkShowsEveryParameter) {
   Open();
   Idle();
   std::uint8_t Bytes[] = {1, 2, 3};
-  EXPECT_EQ(Dispatch(effSetChunk, 1, sizeof Bytes, Bytes), 3);
+  EXPECT_EQ(Effect.Dispatch(effSetChunk, 1, sizeof Bytes, Bytes), 3);
   EXPECT_EQ(Idle(), Delivered(Every()));
-  EXPECT_EQ(Dispatch(effSetChunk, 0, 0, Bytes), 0) << "a refused bank";
+  EXPECT_EQ(Effect.Dispatch(effSetChunk, 0, 0, Bytes), 0) << "a refused bank";
   EXPECT_EQ(Idle(), std::vector<std::string>{"idle"});
 }
 
 TEST_F(EditorParameterTests, NothingReachesAClosedEditorAndAChangeMadeMeanwhileShowsWhenItOpens) {
   AddParameters();
-  Effect->SetParameter(Effect, 33, 0.5f);
+  Effect.SetParameter(33, 0.5f);
   EXPECT_TRUE(Idle().empty());
   Open();
   EXPECT_EQ(Idle(), Delivered({33}));
-  Dispatch(effEditClose);
-  Effect->SetParameter(Effect, 65, 0.5f);
+  Effect.EditClose();
+  Effect.SetParameter(65, 0.5f);
   EXPECT_TRUE(Idle().empty());
   Open();
   EXPECT_EQ(Idle(), Delivered({65}));
@@ -522,11 +522,11 @@ TEST_F(EditorParameterTests, ARemovedParameterTakesItsMarkAlong) {
   AddParameters();
   Open();
   Idle();
-  Effect->SetParameter(Effect, 68, 0.5f);
-  Effect->SetParameter(Effect, 69, 0.5f);
+  Effect.SetParameter(68, 0.5f);
+  Effect.SetParameter(69, 0.5f);
   Module().ParameterProperties().Delete(69);
   EXPECT_EQ(Idle(), Delivered({68}));
-  Effect->SetParameter(Effect, 68, 0.5f);
+  Effect.SetParameter(68, 0.5f);
   Module().ParameterProperties().Delete(68);
   AddParameter(0, 1);
   EXPECT_EQ(Idle(), Delivered({}));

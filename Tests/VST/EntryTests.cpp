@@ -79,8 +79,8 @@ class ProductMatching : public ::testing::TestWithParam<TProductCase> {};
 TEST_P(ProductMatching, SelectsObjectPointerModeForPiecesOfTheTwoNames) {
   TFakeHost Host;
   Host.Product = GetParam().Product;
-  TVSTEffect* Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
-  ASSERT_NE(Effect, nullptr);
+  TEffectProxy Effect(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
+  ASSERT_TRUE(Effect);
   if (GetParam().ObjectMode) {
     EXPECT_EQ(Effect->User, nullptr);
     EXPECT_NE(Effect->AudioEffectPtr, nullptr);
@@ -93,7 +93,7 @@ TEST_P(ProductMatching, SelectsObjectPointerModeForPiecesOfTheTwoNames) {
     EXPECT_EQ(Effect->AudioEffectPtr, nullptr);
     EXPECT_EQ(Effect->Dispatcher, &UserDispatcherEntry);
   }
-  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 1);
+  EXPECT_EQ(Effect.Close(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ProductMatching,
@@ -106,18 +106,18 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ProductMatching,
 TEST(ObjectPointerMode, ProcessCallsReachTheModuleAfterOpen) {
   TFakeHost Host;
   Host.Product = "energyXT";
-  TVSTEffect* Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
-  ASSERT_NE(Effect, nullptr);
+  TEffectProxy Effect(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
+  ASSERT_TRUE(Effect);
   TProcessAudioFunc Early = Effect->Process32Replacing;
-  Effect->Dispatcher(Effect, effOpen, 0, 0, nullptr, 0);
+  Effect.Open();
   TStereoBuffers<float> Buffers(8);
   TTestModule::Log.clear();
-  Effect->Process32Replacing(Effect, Buffers.InPtr, Buffers.OutPtr, 8);
-  Early(Effect, Buffers.InPtr, Buffers.OutPtr, 8);
+  Effect.Process(Buffers.InPtr, Buffers.OutPtr, 8);
+  Early(Effect.Record(), Buffers.InPtr, Buffers.OutPtr, 8);
   EXPECT_EQ(TTestModule::Log, (std::vector<std::string>{"process32", "process32"}));
   EXPECT_EQ(Buffers.Out[1][7], 0.5f);
-  EXPECT_EQ(Effect->GetParameter(Effect, 3), 0.25f);
-  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 1);
+  EXPECT_EQ(Effect.Parameter(3), 0.25f);
+  EXPECT_EQ(Effect.Close(), 1);
 }
 
 TEST_F(EntryTests, ProcessBeforeOpenDoesNothingAndACopiedPointerWorksAfterOpen) {
@@ -126,41 +126,41 @@ TEST_F(EntryTests, ProcessBeforeOpenDoesNothingAndACopiedPointerWorksAfterOpen) 
   TProcessDoubleFunc Copied64 = Effect->Process64Replacing;
   TProcessAudioFunc CopiedAccumulating = Effect->Process;
   TTestModule::Log.clear();
-  Copied(Effect, Buffers.InPtr, Buffers.OutPtr, 16);
-  CopiedAccumulating(Effect, Buffers.InPtr, Buffers.OutPtr, 16);
+  Copied(Effect.Record(), Buffers.InPtr, Buffers.OutPtr, 16);
+  CopiedAccumulating(Effect.Record(), Buffers.InPtr, Buffers.OutPtr, 16);
   EXPECT_TRUE(TTestModule::Log.empty());
   EXPECT_EQ(Buffers.Out[0][0], -7.0f);
 
-  Dispatch(effOpen);
+  Effect.Open();
   EXPECT_EQ(Effect->Process32Replacing, &DirectProcess32ReplacingEntry);
-  Copied(Effect, Buffers.InPtr, Buffers.OutPtr, 16);
+  Copied(Effect.Record(), Buffers.InPtr, Buffers.OutPtr, 16);
   EXPECT_EQ(Buffers.Out[0][15], 0.5f);
   TStereoBuffers<double> Doubles(4);
-  Copied64(Effect, Doubles.InPtr, Doubles.OutPtr, 4);
+  Copied64(Effect.Record(), Doubles.InPtr, Doubles.OutPtr, 4);
   EXPECT_EQ(Doubles.Out[1][3], 0.5);
-  CopiedAccumulating(Effect, Buffers.InPtr, Buffers.OutPtr, 16);
+  CopiedAccumulating(Effect.Record(), Buffers.InPtr, Buffers.OutPtr, 16);
   EXPECT_EQ(Buffers.Out[0][3], 1.0f);
   EXPECT_EQ(TTestModule::Log, (std::vector<std::string>{"process32", "process64", "process"}));
 }
 
 TEST_F(EntryTests, ProcessRefusesEmptyCountsAndNullArrays) {
-  Dispatch(effOpen);
+  Effect.Open();
   TTestModule::Log.clear();
   TStereoBuffers<float> Buffers(4);
-  for (TVstInt32 Frames : {0, -1, -1024}) Effect->Process32Replacing(Effect, Buffers.InPtr, Buffers.OutPtr, Frames);
-  Effect->Process32Replacing(Effect, nullptr, Buffers.OutPtr, 4);
-  Effect->Process32Replacing(Effect, Buffers.InPtr, nullptr, 4);
+  for (TVstInt32 Frames : {0, -1, -1024}) Effect.Process(Buffers.InPtr, Buffers.OutPtr, Frames);
+  Effect.Process(nullptr, Buffers.OutPtr, 4);
+  Effect.Process(Buffers.InPtr, nullptr, 4);
   Effect->Process32Replacing(nullptr, Buffers.InPtr, Buffers.OutPtr, 4);
-  Effect->Process(Effect, Buffers.InPtr, Buffers.OutPtr, 0);
-  Effect->Process64Replacing(Effect, nullptr, nullptr, 4);
+  Effect.ProcessAccumulating(Buffers.InPtr, Buffers.OutPtr, 0);
+  Effect->Process64Replacing(Effect.Record(), nullptr, nullptr, 4);
   EXPECT_TRUE(TTestModule::Log.empty());
   EXPECT_EQ(Buffers.Out[0][0], -7.0f);
 }
 
 TEST_F(EntryTests, EntriesRefuseRecordsWhoseBackPointerIsNoLiveModule) {
-  Dispatch(effOpen);
+  Effect.Open();
   int Foreign = 42;
-  TVSTEffect Copy = *Effect;
+  TVSTEffect Copy = *Effect.Record();
   TStereoBuffers<float> Buffers(4);
   TTestModule::Log.clear();
   for (void* BackPointer : {static_cast<void*>(nullptr), static_cast<void*>(&Foreign)}) {
@@ -172,7 +172,7 @@ TEST_F(EntryTests, EntriesRefuseRecordsWhoseBackPointerIsNoLiveModule) {
     GuardedProcess32ReplacingEntry(&Copy, Buffers.InPtr, Buffers.OutPtr, 4);
   }
   EXPECT_EQ(UserDispatcherEntry(nullptr, effGetVstVersion, 0, 0, nullptr, 0), 0);
-  EXPECT_EQ(ObjectDispatcherEntry(Effect, effGetVstVersion, 0, 0, nullptr, 0), 0);  // AudioEffectPtr is null
+  EXPECT_EQ(ObjectDispatcherEntry(Effect.Record(), effGetVstVersion, 0, 0, nullptr, 0), 0);  // AudioEffectPtr is null
   EXPECT_EQ(UserGetParameterEntry(nullptr, 0), 0.0f);
   EXPECT_TRUE(TTestModule::Log.empty());
   EXPECT_EQ(Buffers.Out[0][0], -7.0f);
@@ -180,52 +180,52 @@ TEST_F(EntryTests, EntriesRefuseRecordsWhoseBackPointerIsNoLiveModule) {
 
 TEST(EntryFunction, ADestroyedModuleIsNoLongerReached) {
   TFakeHost Host;
-  TVSTEffect* Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
-  ASSERT_NE(Effect, nullptr);
-  TVSTEffect Copy = *Effect;  // keeps the back-pointer of the module about to go
-  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 1);
+  TEffectProxy Effect(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
+  ASSERT_TRUE(Effect);
+  TVSTEffect Copy = *Effect.Record();  // keeps the back-pointer of the module about to go
+  EXPECT_EQ(Effect.Close(), 1);
   EXPECT_FALSE(TBasicVSTModule::IsLiveModule(Copy.User));
   EXPECT_EQ(UserDispatcherEntry(&Copy, effGetVstVersion, 0, 0, nullptr, 0), 0);
   EXPECT_EQ(UserGetParameterEntry(&Copy, 0), 0.0f);
 }
 
 TEST_F(EntryTests, NoExceptionLeavesAnyEntry) {
-  Dispatch(effOpen);
+  Effect.Open();
   TStereoBuffers<float> Buffers(4);
   TStereoBuffers<double> Doubles(4);
   Module().OnSuspend = TNotifyEvent::Bind<&TTestModule::Suspended>(&Module());
   TTestModule::ThrowEverywhere = true;
-  EXPECT_EQ(Dispatch(effMainsChanged, 0, 0), 0);
-  EXPECT_EQ(Dispatch(effOpen), 0);
-  EXPECT_EQ(Effect->GetParameter(Effect, 0), 0.0f);
-  Effect->SetParameter(Effect, 0, 0.5f);
-  Effect->Process(Effect, Buffers.InPtr, Buffers.OutPtr, 4);
-  Effect->Process32Replacing(Effect, Buffers.InPtr, Buffers.OutPtr, 4);
-  Effect->Process64Replacing(Effect, Doubles.InPtr, Doubles.OutPtr, 4);
+  EXPECT_EQ(Effect.Suspend(), 0);
+  EXPECT_EQ(Effect.Open(), 0);
+  EXPECT_EQ(Effect.Parameter(0), 0.0f);
+  Effect.SetParameter(0, 0.5f);
+  Effect.ProcessAccumulating(Buffers.InPtr, Buffers.OutPtr, 4);
+  Effect.Process(Buffers.InPtr, Buffers.OutPtr, 4);
+  Effect.Process(Doubles.InPtr, Doubles.OutPtr, 4);
   TTestModule::ThrowEverywhere = false;
   EXPECT_TRUE(Logged("suspend"));
   EXPECT_TRUE(Logged("process64"));
 }
 
 TEST_F(EntryTests, CloseMakesEntriesInertAndDestroysTheModule) {
-  Dispatch(effOpen);
+  Effect.Open();
   TBasicVSTModule* Instance = &Module();
   Module().OnClose = TNotifyEvent::Bind<&TTestModule::Closed>(&Module());
   Module().OnDispatcher = TDispatcherEvent::Bind<&TTestModule::Dispatched>(&Module());
   TTestModule::Log.clear();
-  EXPECT_EQ(Dispatch(effClose), 1);
+  EXPECT_EQ(Effect.Close(), 1);
   EXPECT_EQ(TTestModule::Log, (std::vector<std::string>{"close", "destroy"}));
   EXPECT_FALSE(TBasicVSTModule::IsLiveModule(Instance));
 }
 
 TEST(EntryFunction, CloseAnswersZeroWhenClosingThrows) {
   TFakeHost Host;
-  TVSTEffect* Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
-  ASSERT_NE(Effect, nullptr);
+  TEffectProxy Effect(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
+  ASSERT_TRUE(Effect);
   auto* Module = static_cast<TTestModule*>(static_cast<TBasicVSTModule*>(Effect->User));
   Module->OnClose = TNotifyEvent::Bind<&TTestModule::Closed>(Module);
   TTestModule::ThrowEverywhere = true;
-  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 0);
+  EXPECT_EQ(Effect.Close(), 0);
   TTestModule::ThrowEverywhere = false;
   Module->Free();  // a host that never closes it leaves it to the application object
 }

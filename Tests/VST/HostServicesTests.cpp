@@ -58,12 +58,12 @@ TEST_F(HostServicesTests, HostProductIsCachedOnceTheHostAnswered) {
 TEST(HostServices, SilentHostIsUnknownAndAskedAgain) {
   TFakeHost Host;
   Host.AnswersIdentity = false;
-  TVSTEffect* Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
+  TEffectProxy Effect(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
   auto& Module = *static_cast<TTestModule*>(static_cast<TBasicVSTModule*>(Effect->User));
   EXPECT_EQ(Module.HostVendor(), "Unknown");
   EXPECT_EQ(Module.HostVendor(), "Unknown");
   EXPECT_EQ(Host.Count(amGetVendorString), 2);
-  Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0);
+  Effect.Close();
 }
 
 TEST(HostServices, ProductTextIsReadWholeOrTruncated) {

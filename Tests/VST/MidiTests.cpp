@@ -44,7 +44,7 @@ class MidiTests : public ModuleFixture {
  protected:
   void SetUp() override {
     ModuleFixture::SetUp();
-    Dispatch(effOpen);
+    Effect.Open();
   }
   void BindAll() {
     Module().OnProcessEvents = TProcessEvents::Bind<&TEventLog::Events>(&Log);
@@ -57,7 +57,7 @@ class MidiTests : public ModuleFixture {
     QueueDuringProcess = std::move(Queue);
     Module().SetOnProcess32Replacing(TProcessAudio32Event::Bind<&MidiTests::QueueingProcess>(this));
     TStereoBuffers<float> Buffers(4);
-    Effect->Process32Replacing(Effect, Buffers.InPtr, Buffers.OutPtr, 4);
+    Effect.Process(Buffers.InPtr, Buffers.OutPtr, 4);
   }
   void QueueingProcess(const float* const*, float* const*, std::uint32_t) { QueueDuringProcess(Module()); }
 
@@ -67,7 +67,7 @@ class MidiTests : public ModuleFixture {
 
 TEST_F(MidiTests, NullListAnswersOneAndCallsNothing) {
   BindAll();
-  EXPECT_EQ(Dispatch(effProcessEvents, 0, 0, nullptr), 1);
+  EXPECT_EQ(Effect.Dispatch(effProcessEvents, 0, 0, nullptr), 1);
   EXPECT_TRUE(Log.Entries.empty());
 }
 
@@ -78,7 +78,7 @@ TEST_F(MidiTests, EventsAreDispatchedByType) {
   TVstEvent Parameter{etParameter, 24, 0, 0, {}};
   THostEvents List{3, 0, {reinterpret_cast<TVstEvent*>(&Midi), reinterpret_cast<TVstEvent*>(&SysEx), &Parameter}};
   BindAll();
-  EXPECT_EQ(Dispatch(effProcessEvents, 0, 0, List.List()), 1);
+  EXPECT_EQ(Effect.Dispatch(effProcessEvents, 0, 0, List.List()), 1);
   EXPECT_EQ(Log.Entries, (std::vector<std::string>{"events:3", "midi:60", "sysex:3", "event:4"}));
 
   Log.Entries.clear();
@@ -87,7 +87,7 @@ TEST_F(MidiTests, EventsAreDispatchedByType) {
   Module().OnProcessEvent = {};
   List.Events[3] = nullptr;  // a hole in the list is passed over
   List.NumEvents = 4;
-  EXPECT_EQ(Dispatch(effProcessEvents, 0, 0, List.List()), 1);
+  EXPECT_EQ(Effect.Dispatch(effProcessEvents, 0, 0, List.List()), 1);
   EXPECT_EQ(Log.Entries, (std::vector<std::string>{"midi:60"}));
 }
 
@@ -133,7 +133,7 @@ TEST_F(MidiTests, ComponentsSeeMidiFirstAndMayFilterIt) {
   Module().OnProcessEvents = {};
   TVstMidiEvent Midi = MidiEvent(61);
   THostEvents List{1, 0, {reinterpret_cast<TVstEvent*>(&Midi)}};
-  Dispatch(effProcessEvents, 0, 0, List.List());
+  Effect.Dispatch(effProcessEvents, 0, 0, List.List());
   EXPECT_EQ(Log.Entries, (std::vector<std::string>{"second", "first", "midi:61"}));
   EXPECT_EQ(First.Received.MidiData[1], 61);
   EXPECT_EQ(First.Received.DeltaFrames, 3);
@@ -142,7 +142,7 @@ TEST_F(MidiTests, ComponentsSeeMidiFirstAndMayFilterIt) {
 
   Log.Entries.clear();
   Second.Filters = true;
-  Dispatch(effProcessEvents, 0, 0, List.List());
+  Effect.Dispatch(effProcessEvents, 0, 0, List.List());
   EXPECT_EQ(Log.Entries, (std::vector<std::string>{"second", "first"}));
   Module().UnRegisterDSPItem(&First);
   Module().UnRegisterDSPItem(&Second);
@@ -195,10 +195,10 @@ TEST_F(MidiTests, QueueIsSentOnceAfterEachKindOfProcessCall) {
   TStereoBuffers<double> Doubles(4);
   Module().MidiNoteOn(0, 1, 1);  // queued outside a process call: waits for the next one
   EXPECT_EQ(Host.Count(amProcessEvents), 0);
-  Effect->Process(Effect, Floats.InPtr, Floats.OutPtr, 4);
+  Effect.ProcessAccumulating(Floats.InPtr, Floats.OutPtr, 4);
   Module().MidiNoteOn(0, 2, 1);
-  Effect->Process64Replacing(Effect, Doubles.InPtr, Doubles.OutPtr, 4);
-  Effect->Process32Replacing(Effect, Floats.InPtr, Floats.OutPtr, 4);  // nothing queued: nothing sent
+  Effect.Process(Doubles.InPtr, Doubles.OutPtr, 4);
+  Effect.Process(Floats.InPtr, Floats.OutPtr, 4);  // nothing queued: nothing sent
   ASSERT_EQ(Host.SentEvents.size(), 2u);
   EXPECT_EQ(Host.SentEvents[0][0].Midi.MidiData[1], 1);
   EXPECT_EQ(Host.SentEvents[1][0].Midi.MidiData[1], 2);

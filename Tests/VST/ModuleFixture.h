@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
+#include "Host/EffectProxy.h"
 #include "TestModule.h"
 
 class ModuleFixture : public ::testing::Test {
@@ -11,30 +12,24 @@ class ModuleFixture : public ::testing::Test {
   void SetUp() override {
     TTestModule::Log.clear();
     TTestModule::ThrowEverywhere = false;
-    Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
-    ASSERT_NE(Effect, nullptr);
+    Effect = TEffectProxy(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
+    ASSERT_TRUE(Effect);
   }
   void TearDown() override {
     TTestModule::ThrowEverywhere = false;
-    if (Effect && !Closed) Dispatch(effClose);
+    if (Effect) Effect.Close();
   }
 
   TTestModule& Module() {
     void* p = Effect->User ? Effect->User : Effect->AudioEffectPtr;
     return *static_cast<TTestModule*>(static_cast<TBasicVSTModule*>(p));
   }
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                      float Opt = 0.0f) {
-    if (Opcode == effClose) Closed = true;
-    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
-  }
   bool Logged(const std::string& Entry) const {
     return std::find(TTestModule::Log.begin(), TTestModule::Log.end(), Entry) != TTestModule::Log.end();
   }
 
   TFakeHost Host;
-  TVSTEffect* Effect = nullptr;
-  bool Closed = false;
+  TEffectProxy Effect;
 };
 
 // Two-channel buffers for process calls.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "Host/EffectProxy.h"
 #include "VST/HostText.h"
 #include "VST/VSTModule.h"
 
@@ -76,20 +77,16 @@ class TParameterModule : public TVSTModule {
 class ParameterFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Effect = CreateVSTEffect<TParameterModule>(&TFakeHost::Callback);
-    ASSERT_NE(Effect, nullptr);
+    Effect = TEffectProxy(CreateVSTEffect<TParameterModule>(&TFakeHost::Callback));
+    ASSERT_TRUE(Effect);
     Host.Calls.clear();
   }
   void TearDown() override {
     TParameterModule::Configure = nullptr;
-    Dispatch(effClose);
+    if (Effect) Effect.Close();
   }
 
   TParameterModule& Module() { return *static_cast<TParameterModule*>(static_cast<TBasicVSTModule*>(Effect->User)); }
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                      float Opt = 0.0f) {
-    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
-  }
   // Adds a parameter with a range and curve (curve before factor, as a configuration lists them).
   TCustomVstParameterProperty& AddParameter(float Min, float Max, TCurveType Curve = ctLinear, float Factor = 0) {
     TCustomVstParameterProperty& p = Module().ParameterProperties().Add();
@@ -102,7 +99,7 @@ class ParameterFixture : public ::testing::Test {
   // The text the host receives for Opcode, from a buffer filled with '#' beforehand.
   std::string HostText(TVstInt32 Opcode, TVstInt32 Index = 0) {
     std::memset(Buffer, '#', sizeof Buffer);
-    Dispatch(Opcode, Index, 0, Buffer);
+    Effect.Dispatch(Opcode, Index, 0, Buffer);
     return Buffer;
   }
   // How many bytes of Buffer the last HostText call wrote, terminating zero included.
@@ -113,6 +110,6 @@ class ParameterFixture : public ::testing::Test {
   }
 
   TFakeHost Host;
-  TVSTEffect* Effect = nullptr;
+  TEffectProxy Effect;
   char Buffer[512] = {};
 };

@@ -48,7 +48,7 @@ TEST_F(ParameterTextTests, NameLabelAndDisplayWithAndWithoutTruncation) {
   for (const TTextCase& c : Cases) {
     Module().SetTruncateStrings(c.Truncate);
     EXPECT_EQ(HostText(c.Opcode, c.Index), c.Expected) << c.Opcode << " " << c.Index << " truncate " << c.Truncate;
-    EXPECT_EQ(Dispatch(c.Opcode, c.Index, 0, nullptr), 0);
+    EXPECT_EQ(Effect.Dispatch(c.Opcode, c.Index, 0, nullptr), 0);
   }
   Module().SetTruncateStrings(false);
   EXPECT_EQ(Module().GetParameterString(0), "2.632 ms");
@@ -93,7 +93,7 @@ TEST_F(ParameterTextTests, TheProcessLocaleChangesNeitherDisplaysNorTheParser) {
     EXPECT_EQ(HostText(effGetParamDisplay), c.Display) << c.Value << " " << c.Separator;
     Module().StoreParameter(0, 1);
     std::string Typed = c.Typed;
-    EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, Typed.data()), 1);
+    EXPECT_EQ(Effect.Dispatch(effString2Parameter, 0, 0, Typed.data()), 1);
     EXPECT_EQ(Module().GetParameter(0), c.Value) << c.Typed;
   }
   EXPECT_EQ(ParseParameterText("1.5", "", ','), std::nullopt);
@@ -141,25 +141,25 @@ TEST_F(ParameterTextTests, String2ParameterConvertsThenAlwaysSetsTheParameter) {
   Module().StoreParameter(0, 4);
   Log().clear();
   char Text[] = "12.5 ms";
-  EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, Text), 0);  // no converter: the value is set again
+  EXPECT_EQ(Effect.Dispatch(effString2Parameter, 0, 0, Text), 0);  // no converter: the value is set again
   EXPECT_EQ(Log(), (std::vector<std::string>{"param 0=4"}));
   EXPECT_EQ(Host.Count(amAutomate), 1);
 
   p.SetUseDefaultString2ParameterHandler(true);
-  EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, Text), 1);
+  EXPECT_EQ(Effect.Dispatch(effString2Parameter, 0, 0, Text), 1);
   EXPECT_EQ(Module().GetParameter(0), 12.5f);
   p.OnStringToParameter = TString2ParameterEvent::Bind<&TParameterModule::Converter>(&Module());
   char Malformed[] = "fast";
-  EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, Malformed), 1);
+  EXPECT_EQ(Effect.Dispatch(effString2Parameter, 0, 0, Malformed), 1);
   EXPECT_EQ(Module().GetParameter(0), 13.5f);
   EXPECT_EQ(Log()[Log().size() - 2], "convert fast 12.5");
 
   std::vector<char> Unterminated(2 * kHostParameterTextReadLimit, '7');
-  EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, Unterminated.data()), 1);  // read up to the limit only
+  EXPECT_EQ(Effect.Dispatch(effString2Parameter, 0, 0, Unterminated.data()), 1);  // read up to the limit only
 
   Log().clear();
-  EXPECT_EQ(Dispatch(effString2Parameter, 1, 0, Text), 0);
-  EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, nullptr), 0);
+  EXPECT_EQ(Effect.Dispatch(effString2Parameter, 1, 0, Text), 0);
+  EXPECT_EQ(Effect.Dispatch(effString2Parameter, 0, 0, nullptr), 0);
   EXPECT_TRUE(Log().empty());
   try {
     Module().StringToParameter(-5, "1");
@@ -176,7 +176,7 @@ TEST_F(ParameterTextTests, String2ParameterKeepsTypedValuesInTheRange) {
   const std::pair<const char*, float> Cases[] = {{"-50", 0.2f}, {"150 ms", 20.0f}, {"0.1", 0.2f}, {"7", 7.0f}};
   for (auto [Typed, Stored] : Cases) {
     std::string Text = Typed;
-    EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, Text.data()), 1);
+    EXPECT_EQ(Effect.Dispatch(effString2Parameter, 0, 0, Text.data()), 1);
     EXPECT_EQ(Module().GetParameter(0), Stored) << Typed;
   }
 }
@@ -190,7 +190,7 @@ TEST_F(ParameterTextTests, ParameterPropertiesFillTheRecordFieldByField) {
   p.SetReportVST2Properties(true);
   TVstParameterProperties Record;
   std::memset(&Record, 0x5A, sizeof Record);
-  ASSERT_EQ(Dispatch(effGetParameterProperties, 1, 0, &Record), 1);
+  ASSERT_EQ(Effect.Dispatch(effGetParameterProperties, 1, 0, &Record), 1);
   EXPECT_STREQ(Record.Caption, "Input");
   EXPECT_EQ(Record.Caption[63], 0);
   EXPECT_STREQ(Record.ShortLabel, "input");
@@ -222,10 +222,10 @@ TEST_F(ParameterTextTests, ParameterPropertiesOfCategoriesCurvesAndRefusals) {
   AddParameter(0, 1).SetCategory("Time Constants");
   TVstParameterProperties Record;
   std::memset(&Record, 0x5A, sizeof Record);
-  EXPECT_EQ(Dispatch(effGetParameterProperties, 0, 0, &Record), 0);  // not reported
+  EXPECT_EQ(Effect.Dispatch(effGetParameterProperties, 0, 0, &Record), 0);  // not reported
   EXPECT_EQ(Record.Flags, 0x5A5A5A5A);
   p.SetReportVST2Properties(true);
-  ASSERT_EQ(Dispatch(effGetParameterProperties, 0, 0, &Record), 1);
+  ASSERT_EQ(Effect.Dispatch(effGetParameterProperties, 0, 0, &Record), 1);
   EXPECT_EQ(std::string(Record.Caption), std::string(63, 'x'));
   EXPECT_EQ(std::string(Record.ShortLabel), "xxxxxxx");
   EXPECT_EQ(Record.StepFloat, 0.01f);
@@ -240,16 +240,16 @@ TEST_F(ParameterTextTests, ParameterPropertiesOfCategoriesCurvesAndRefusals) {
   EXPECT_EQ(Record.Category, 1);
   EXPECT_EQ(Record.NumParametersInCategory, 2);
   EXPECT_EQ(Record.Reserved, 0x5A5A);
-  EXPECT_EQ(Dispatch(effGetParameterProperties, 0, 0, nullptr), 1);
-  EXPECT_EQ(Dispatch(effGetParameterProperties, 2, 0, &Record), 0);
-  EXPECT_EQ(Dispatch(effGetParameterProperties, -1, 0, &Record), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetParameterProperties, 0, 0, nullptr), 1);
+  EXPECT_EQ(Effect.Dispatch(effGetParameterProperties, 2, 0, &Record), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetParameterProperties, -1, 0, &Record), 0);
 }
 
 TEST_F(ParameterTextTests, CanBeAutomatedAnswersOneBeyondTheParameters) {
   AddParameter(0, 1).SetCanBeAutomated(false);
   AddParameter(0, 1);
   const std::pair<TVstInt32, TVstIntPtr> Cases[] = {{0, 0}, {1, 1}, {2, 1}, {-1, 1}};
-  for (auto [Index, Expected] : Cases) EXPECT_EQ(Dispatch(effCanBeAutomated, Index), Expected) << Index;
+  for (auto [Index, Expected] : Cases) EXPECT_EQ(Effect.Dispatch(effCanBeAutomated, Index), Expected) << Index;
 }
 
 TEST_F(ParameterTextTests, VendorExtensionAnswersOnlyWithItsCanDo) {
@@ -257,14 +257,14 @@ TEST_F(ParameterTextTests, VendorExtensionAnswersOnlyWithItsCanDo) {
   p.OnCustomParameterLabel = TCustomParameterLabelEvent::Bind<&TParameterModule::Label>(&Module());
   char Out[64] = {};
   const auto RangeIndex = static_cast<TVstInt32>(0xDEADBEF0u);
-  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, 0, Out, 12.345678f), 0);
+  EXPECT_EQ(Effect.Dispatch(effVendorSpecific, effGetParamDisplay, 0, Out, 12.345678f), 0);
   EXPECT_EQ(Out[0], 0);
   TVstCanDos CanDos = Module().CanDos();
   CanDos.Include(vcdCockosExtension);
   Module().SetCanDos(CanDos);
-  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, 0, Out, 12.345678f), 0xBEEF);
+  EXPECT_EQ(Effect.Dispatch(effVendorSpecific, effGetParamDisplay, 0, Out, 12.345678f), 0xBEEF);
   EXPECT_STREQ(Out, "12.346ms!");
-  EXPECT_EQ(Dispatch(effVendorSpecific, RangeIndex, 0, Out), 0xBEEF);
+  EXPECT_EQ(Effect.Dispatch(effVendorSpecific, RangeIndex, 0, Out), 0xBEEF);
   TVstInt32 Minimum = -1;
   float Maximum = 0;
   std::memcpy(&Minimum, Out, 4);
@@ -272,9 +272,9 @@ TEST_F(ParameterTextTests, VendorExtensionAnswersOnlyWithItsCanDo) {
   EXPECT_EQ(Minimum, 0);
   EXPECT_EQ(Maximum, 1.0f);
   for (TVstIntPtr Value : {TVstIntPtr{1}, TVstIntPtr{-1}, TVstIntPtr{1} << 32})
-    EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, Value, Out), 0) << Value;
-  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, 0, nullptr), 0);
-  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamName, 0, Out), 0);
+    EXPECT_EQ(Effect.Dispatch(effVendorSpecific, effGetParamDisplay, Value, Out), 0) << Value;
+  EXPECT_EQ(Effect.Dispatch(effVendorSpecific, effGetParamDisplay, 0, nullptr), 0);
+  EXPECT_EQ(Effect.Dispatch(effVendorSpecific, effGetParamName, 0, Out), 0);
 }
 
 }  // namespace

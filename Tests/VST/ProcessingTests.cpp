@@ -60,7 +60,7 @@ class ProcessingTests : public ModuleFixture {
  public:
   void SetUp() override {
     ModuleFixture::SetUp();
-    Dispatch(effOpen);
+    Effect.Open();
     TTestModule::Log.clear();
   }
   void BindAll(TRecorder& Recorder) {
@@ -73,9 +73,6 @@ class ProcessingTests : public ModuleFixture {
     Module().SetOnProcess32Replacing(TProcessAudio32Event::Bind<&TRecorder::Bypass<float>>(&Recorder));
     Module().SetOnProcess64Replacing(TProcessAudio64Event::Bind<&TRecorder::Bypass<double>>(&Recorder));
   }
-  void Process(float** In, float** Out, int Frames) { Effect->Process32Replacing(Effect, In, Out, Frames); }
-  void Process(double** In, double** Out, int Frames) { Effect->Process64Replacing(Effect, In, Out, Frames); }
-  void Accumulate(float** In, float** Out, int Frames) { Effect->Process(Effect, In, Out, Frames); }
   std::vector<std::string> Log;
 };
 
@@ -84,8 +81,8 @@ TEST_F(ProcessingTests, UnboundReplacingEventsLeaveTheOutputsUntouched) {
   Module().SetOnProcess64Replacing({});
   TStereoBuffers<float> Floats(8);
   TStereoBuffers<double> Doubles(8);
-  Process(Floats.InPtr, Floats.OutPtr, 8);
-  Process(Doubles.InPtr, Doubles.OutPtr, 8);
+  Effect.Process(Floats.InPtr, Floats.OutPtr, 8);
+  Effect.Process(Doubles.InPtr, Doubles.OutPtr, 8);
   EXPECT_EQ(Floats.Out[1][7], -7.0f);
   EXPECT_EQ(Doubles.Out[0][0], -7.0);
 }
@@ -95,9 +92,9 @@ TEST_F(ProcessingTests, EachCallRunsTheEventBoundWhenItStarts) {
   TStereoBuffers<float> Floats(4);
   TStereoBuffers<double> Doubles(4);
   auto CallEachKind = [&] {
-    Accumulate(Floats.InPtr, Floats.OutPtr, 4);
-    Process(Floats.InPtr, Floats.OutPtr, 4);
-    Process(Doubles.InPtr, Doubles.OutPtr, 4);
+    Effect.ProcessAccumulating(Floats.InPtr, Floats.OutPtr, 4);
+    Effect.Process(Floats.InPtr, Floats.OutPtr, 4);
+    Effect.Process(Doubles.InPtr, Doubles.OutPtr, 4);
   };
   BindAll(Recorder);
   CallEachKind();
@@ -117,9 +114,9 @@ TEST_F(ProcessingTests, BindingTheSameCodeAgainKeepsTheFirstBinding) {
   EXPECT_EQ(Module().OnProcess32Replacing().Object(), &First);
   TStereoBuffers<float> Floats(4);
   TStereoBuffers<double> Doubles(4);
-  Accumulate(Floats.InPtr, Floats.OutPtr, 4);
-  Process(Floats.InPtr, Floats.OutPtr, 4);
-  Process(Doubles.InPtr, Doubles.OutPtr, 4);
+  Effect.ProcessAccumulating(Floats.InPtr, Floats.OutPtr, 4);
+  Effect.Process(Floats.InPtr, Floats.OutPtr, 4);
+  Effect.Process(Doubles.InPtr, Doubles.OutPtr, 4);
   EXPECT_EQ(Log, (std::vector<std::string>{"first", "first", "first"}));
 }
 
@@ -164,11 +161,11 @@ TEST_F(ProcessingTests, AccumulatingCallAddsTheReplacingEventsOutput) {
   TRecorder Replacing{"replacing", &Log};
   Module().SetOnProcess({});
   Module().SetOnProcess32Replacing(Handler<float>(Replacing));
-  Dispatch(effSetBlockSize, 0, 16);
+  Effect.SetBlockSize(16);
   for (int Outputs : {2, 1}) {
     Module().SetnumOutputs(Outputs);
     TStereoBuffers<float> Buffers(64, 0.25f, 3.0f);
-    Accumulate(Buffers.InPtr, Buffers.OutPtr, 64);
+    Effect.ProcessAccumulating(Buffers.InPtr, Buffers.OutPtr, 64);
     EXPECT_EQ(Buffers.Out[0][0], 3.5f);
     EXPECT_EQ(Buffers.Out[0][63], 3.5f);
     EXPECT_EQ(Buffers.Out[1][63], Outputs == 2 ? 3.5f : 3.0f);
@@ -187,18 +184,18 @@ TEST_F(ProcessingTests, ANullChannelPointerProcessesNothing) {
       TStereoBuffers<T> Buffers(8);
       T** Arrays[2] = {Buffers.InPtr, Buffers.OutPtr};
       Arrays[Null / 2][Null % 2] = nullptr;
-      (this->*Call)(Buffers.InPtr, Buffers.OutPtr, 8);
+      Call(Buffers.InPtr, Buffers.OutPtr, 8);
       for (int c = 0; c < 2; ++c)
         EXPECT_EQ(Buffers.Out[c], std::vector<T>(8, T(-7))) << Entry << ", null pointer " << Null;
     }
   };
-  Check(static_cast<void (ProcessingTests::*)(float**, float**, int)>(&ProcessingTests::Process), 0.0f,
-        "processReplacing");
-  Check(static_cast<void (ProcessingTests::*)(double**, double**, int)>(&ProcessingTests::Process), 0.0,
-        "processDoubleReplacing");
-  Check(&ProcessingTests::Accumulate, 0.0f, "process");
+  auto Replacing = [&](auto** In, auto** Out, int Frames) { Effect.Process(In, Out, Frames); };
+  auto Accumulating = [&](float** In, float** Out, int Frames) { Effect.ProcessAccumulating(In, Out, Frames); };
+  Check(Replacing, 0.0f, "processReplacing");
+  Check(Replacing, 0.0, "processDoubleReplacing");
+  Check(Accumulating, 0.0f, "process");
   Module().SetOnProcess({});  // the accumulating call through the replacing event
-  Check(&ProcessingTests::Accumulate, 0.0f, "process without its own event");
+  Check(Accumulating, 0.0f, "process without its own event");
   EXPECT_TRUE(Log.empty());
 }
 
@@ -211,10 +208,10 @@ struct TWrapperCase {
 class WrapperModes : public ProcessingTests, public ::testing::WithParamInterface<TWrapperCase> {
  protected:
   template <typename T>
-  void Check(void (ProcessingTests::*Call)(T**, T**, int)) {
+  void Check(void (TEffectProxy::*Call)(T**, T**, TVstInt32) const) {
     const TWrapperCase& Case = GetParam();
     TThreeChannels<T> Buffers(32);
-    (this->*Call)(Buffers.InPtr, Buffers.OutPtr, 32);
+    (Effect.*Call)(Buffers.InPtr, Buffers.OutPtr, 32);
     for (int c = 0; c < 3; ++c) {
       EXPECT_EQ(Buffers.Out[c][0], T(Case.Expected[c])) << "channel " << c;
       EXPECT_EQ(Buffers.Out[c][31], T(Case.Expected[c])) << "channel " << c;
@@ -228,9 +225,9 @@ TEST_P(WrapperModes, WriteTheirChannelsInEveryPrecision) {
   Module().SetnumInputs(Case.Inputs);
   Module().SetnumOutputs(Case.Outputs);
   Module().SetProcessingMode(Case.Mode);
-  Check<float>(&ProcessingTests::Process);
-  Check<float>(&ProcessingTests::Accumulate);
-  Check<double>(&ProcessingTests::Process);
+  Check<float>(&TEffectProxy::Process);
+  Check<float>(&TEffectProxy::ProcessAccumulating);
+  Check<double>(&TEffectProxy::Process);
   EXPECT_TRUE(TTestModule::Log.empty());
 }
 
@@ -247,7 +244,7 @@ TEST_F(ProcessingTests, QueuePassThroughHandlesHostBuffersThatOverlap) {
   std::vector<float> A(8, 1.0f), B(8, 2.0f);
   float* In[2] = {A.data(), B.data()};
   float* Out[2] = {B.data(), A.data()};  // the host swaps the channels in place
-  Process(In, Out, 8);
+  Effect.Process(In, Out, 8);
   EXPECT_EQ(A[7], 2.0f);
   EXPECT_EQ(B[7], 1.0f);
 }
@@ -270,7 +267,7 @@ class BlockProcessing : public ProcessingTests {
     for (int Frames : Calls) {
       TStereoBuffers<T> Buffers(Frames);
       for (int k = 0; k < Frames; ++k) Buffers.In[0][k] = Buffers.In[1][k] = Sample(Sent + k);
-      Process(Buffers.InPtr, Buffers.OutPtr, Frames);
+      Effect.Process(Buffers.InPtr, Buffers.OutPtr, Frames);
       for (int k = 0; k < Frames; ++k)
         ASSERT_EQ(Buffers.Out[0][k], T(2) * Sample(Sent + k - Delay)) << "frame " << Sent + k;
       Sent += Frames;
@@ -426,15 +423,15 @@ class InitialDelayHosts : public ::testing::TestWithParam<TDelayHostCase> {};
 TEST_P(InitialDelayHosts, DelayReachesTheRecordAndIsAnnouncedExceptToEnergyXT) {
   TFakeHost Host;
   Host.Product = GetParam().Product;
-  TVSTEffect* Effect = CreateVSTEffect<TTestModule>(&TFakeHost::Callback);
-  ASSERT_NE(Effect, nullptr);
+  TEffectProxy Effect(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
+  ASSERT_TRUE(Effect);
   auto& Module = *static_cast<TTestModule*>(
       static_cast<TBasicVSTModule*>(Effect->User ? Effect->User : Effect->AudioEffectPtr));
   Module.SetInitialDelay(64);
   Module.SetInitialDelay(64);
   EXPECT_EQ(Effect->InitialDelay, 64);
   EXPECT_EQ(Host.Count(amIOChanged), GetParam().Announcements);
-  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 1);
+  EXPECT_EQ(Effect.Close(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, InitialDelayHosts,
@@ -498,7 +495,7 @@ TEST_F(ProcessingTests, RegisteredComponentsTakeTheRateAndChannelsAndWalkFromLas
   EXPECT_EQ(A.Channels(), 3);
   EXPECT_EQ(A.SampleRate(), 44100.0f);
   Log.clear();
-  Dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f);
+  Effect.SetSampleRate(96000.0f);
   EXPECT_EQ(Log, (std::vector<std::string>{"b.rate", "a.rate"}));
   EXPECT_EQ(TTestModule::Log.back(), "rate:96000");
   Module().SetnumOutputs(4);

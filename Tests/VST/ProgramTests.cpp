@@ -50,12 +50,12 @@ TEST_F(ProgramTests, HostSetParameterStoresRunsBothHandlersAndDoesNotAnnounce) {
   AddParameters(12);
   Module().ParameterProperties().Items(3).SetMax(20);
   Module().SetEditorNeedUpdate(false);
-  Effect->SetParameter(Effect, 3, 0.5f);
+  Effect.SetParameter(3, 0.5f);
   EXPECT_EQ(Module().Programs().Items(0).GetParameter(3), 10.0f);
   EXPECT_EQ(Log(), (std::vector<std::string>{"param 3=10", "module 3=10"}));
   EXPECT_TRUE(Module().EditorNeedUpdate());
   EXPECT_EQ(Host.Count(amAutomate), 0);
-  EXPECT_EQ(Effect->GetParameter(Effect, 3), 0.5f);
+  EXPECT_EQ(Effect.Parameter(3), 0.5f);
 }
 
 TEST_F(ProgramTests, PluginSetParameterAnnouncesTheNormalisedValueItWasGiven) {
@@ -95,8 +95,8 @@ TEST_F(ProgramTests, HostEntriesTolerateAnyIndexAndValue) {
   AddParameters(12);
   Module().OnParameterSizeFailed = TNotifyEvent::Bind<&TParameterModule::SizeFailed>(&Module());
   for (TVstInt32 Index : {12, -1, std::numeric_limits<TVstInt32>::max(), std::numeric_limits<TVstInt32>::min()}) {
-    Effect->SetParameter(Effect, Index, 0.5f);
-    EXPECT_EQ(Effect->GetParameter(Effect, Index), 0.0f);
+    Effect.SetParameter(Index, 0.5f);
+    EXPECT_EQ(Effect.Parameter(Index), 0.0f);
     EXPECT_EQ(Module().GetVSTParameter(Index), 0.0f);
     Module().SetParameter(Index, 1);
     Module().SetVSTParameter(Index, 1);
@@ -105,17 +105,17 @@ TEST_F(ProgramTests, HostEntriesTolerateAnyIndexAndValue) {
   EXPECT_THROW(Module().StoreParameter(12, 0), EListError);
 
   // A value that is no finite number is refused: no handler runs and the host reads back what it had set.
-  Effect->SetParameter(Effect, 0, 0.25f);
+  Effect.SetParameter(0, 0.25f);
   Log().clear();
   const float Infinity = std::numeric_limits<float>::infinity();
   for (float Refused : {Infinity, -Infinity, std::nanf("")}) {
-    Effect->SetParameter(Effect, 0, Refused);
+    Effect.SetParameter(0, Refused);
     EXPECT_EQ(Module().GetParameter(0), 0.25f) << Refused;
-    EXPECT_EQ(Effect->GetParameter(Effect, 0), 0.25f) << Refused;
+    EXPECT_EQ(Effect.Parameter(0), 0.25f) << Refused;
   }
   EXPECT_TRUE(Log().empty());
   Module().StoreParameter(0, std::nanf(""));  // the plug-in's own store takes what it is given
-  EXPECT_TRUE(std::isnan(Effect->GetParameter(Effect, 0)));
+  EXPECT_TRUE(std::isnan(Effect.Parameter(0)));
   EXPECT_EQ(Module().GetParameterDisplay(0), "error");
 }
 
@@ -131,18 +131,18 @@ TEST_F(ProgramTests, TheHostReadsBackExactlyWhatItSetOnEveryCurve) {
     int Inexact = 0, Moved = 0;
     for (int n = 0; n < 2000; ++n) {
       const float v = Unit(Random);
-      Effect->SetParameter(Effect, i, v);
-      if (Effect->GetParameter(Effect, i) != v) ++Inexact;
+      Effect.SetParameter(i, v);
+      if (Effect.Parameter(i) != v) ++Inexact;
       if (n % 10 != 0) continue;
       const float Real = Module().GetParameter(i);
-      for (int Round = 0; Round < 100; ++Round) Effect->SetParameter(Effect, i, Effect->GetParameter(Effect, i));
-      if (Effect->GetParameter(Effect, i) != v || Module().GetParameter(i) != Real) ++Moved;
+      for (int Round = 0; Round < 100; ++Round) Effect.SetParameter(i, Effect.Parameter(i));
+      if (Effect.Parameter(i) != v || Module().GetParameter(i) != Real) ++Moved;
     }
     EXPECT_EQ(Inexact, 0) << "parameter " << i << ": values of 2000 that read back inexactly";
     EXPECT_EQ(Moved, 0) << "parameter " << i << ": values of 200 that moved in 100 rounds";
     for (auto [Set, Read] : {std::pair{1.5f, 1.0f}, {-0.5f, 0.0f}}) {
-      Effect->SetParameter(Effect, i, Set);
-      EXPECT_EQ(Effect->GetParameter(Effect, i), Read) << Set;
+      Effect.SetParameter(i, Set);
+      EXPECT_EQ(Effect.Parameter(i), Read) << Set;
     }
   }
 }
@@ -163,25 +163,25 @@ TEST_F(ProgramTests, AValueChangedByAnyOtherSourceReadsBackAsItsMapping) {
          m.ParameterProperties().Items(i).OnStringToParameter =
              TString2ParameterEvent::Bind<&TParameterModule::Converter>(&m);
          char Text[] = "any";
-         Dispatch(effString2Parameter, i, 0, Text);
+         Effect.Dispatch(effString2Parameter, i, 0, Text);
        }},
       {"handler",
        [&](int i) {
          m.ParameterProperties().Items(i).OnParameterChange =
              TParameterChangeEvent::Bind<&TParameterModule::ParameterChanged>(&m);
          m.Factor = 1.001f;
-         Effect->SetParameter(Effect, i, 0.61f);
+         Effect.SetParameter(i, 0.61f);
        }},
   };
   for (const auto& [Source, Change] : Sources) {
     for (TVstInt32 i = 0; i < Effect->numParams; ++i) {
       SCOPED_TRACE(testing::Message() << Source << ", parameter " << i);
-      Effect->SetParameter(Effect, i, 0.61f);
-      ASSERT_EQ(Effect->GetParameter(Effect, i), 0.61f);
+      Effect.SetParameter(i, 0.61f);
+      ASSERT_EQ(Effect.Parameter(i), 0.61f);
       const float Before = m.GetParameter(i);
       Change(i);
       ASSERT_NE(m.GetParameter(i), Before);
-      EXPECT_EQ(Effect->GetParameter(Effect, i), m.GetVSTParameter(i));
+      EXPECT_EQ(Effect.Parameter(i), m.GetVSTParameter(i));
     }
   }
 }
@@ -191,8 +191,8 @@ TEST_F(ProgramTests, InChunkModeTheHostReadsThePluginsValue) {
   Module().SetFlags({effFlagsProgramChunks});
   AddParameter(0, 1);
   Module().OnGetChunkParameter = TGetChunkParameterEvent::Bind<&TParameterModule::ChunkParameter>(&Module());
-  Effect->SetParameter(Effect, 0, 0.61f);
-  EXPECT_EQ(Effect->GetParameter(Effect, 0), 0.123456789f);
+  Effect.SetParameter(0, 0.61f);
+  EXPECT_EQ(Effect.Parameter(0), 0.123456789f);
 }
 
 TEST_F(ProgramTests, SwitchingProgramsRunsTheEventsThenEveryHandlerThenUpdatesTheDisplay) {
@@ -205,16 +205,16 @@ TEST_F(ProgramTests, SwitchingProgramsRunsTheEventsThenEveryHandlerThenUpdatesTh
   B.SetParameter(0, 0.25f);
   B.SetParameter(1, 0.75f);
   Log().clear();
-  EXPECT_EQ(Dispatch(effSetProgram, 0, 1), 0);
+  EXPECT_EQ(Effect.Dispatch(effSetProgram, 0, 1), 0);
   EXPECT_EQ(Log(), (std::vector<std::string>{"before", "after 1", "param 0=0.25", "module 0=0.25", "param 1=0.75",
                                              "module 1=0.75"}));
   EXPECT_EQ(Host.Calls.back().Opcode, amUpdateDisplay);
   EXPECT_EQ(Host.Count(amAutomate), 0);
-  EXPECT_EQ(Dispatch(effGetProgram), 1);
+  EXPECT_EQ(Effect.Dispatch(effGetProgram), 1);
 
   Log().clear();
   for (TVstIntPtr Value : {TVstIntPtr{1}, TVstIntPtr{-1}, TVstIntPtr{2}, TVstIntPtr{1} << 32})
-    EXPECT_EQ(Dispatch(effSetProgram, 0, Value), 0);
+    EXPECT_EQ(Effect.Dispatch(effSetProgram, 0, Value), 0);
   EXPECT_TRUE(Log().empty());
   EXPECT_EQ(Module().CurrentProgram(), 1);
 }
@@ -280,12 +280,12 @@ TEST_F(ProgramTests, LoadingRunsEachProgramsInitialisationAndSelectsTheFirst) {
       p.OnInitialize = TNotifyEvent::Bind<&TParameterModule::ProgramInitialized>(&m);
     }
   };
-  TVSTEffect* Configured = CreateVSTEffect<TParameterModule>(&TFakeHost::Callback);
-  ASSERT_NE(Configured, nullptr);
+  TEffectProxy Configured(CreateVSTEffect<TParameterModule>(&TFakeHost::Callback));
+  ASSERT_TRUE(Configured);
   auto& m = *static_cast<TParameterModule*>(static_cast<TBasicVSTModule*>(Configured->User));
   EXPECT_EQ(m.Log, (std::vector<std::string>{"init One", "init Two"}));
   EXPECT_EQ(m.CurrentProgram(), 0);
-  Configured->Dispatcher(Configured, effClose, 0, 0, nullptr, 0);
+  Configured.Close();
 }
 
 TEST_F(ProgramTests, ProgramNamesReachTheHostWithinTheirMaxima) {
@@ -299,13 +299,13 @@ TEST_F(ProgramTests, ProgramNamesReachTheHostWithinTheirMaxima) {
     EXPECT_EQ(HostText(Opcode, 1), Expected) << Opcode << " truncate " << Truncate;
   }
   Module().SetTruncateStrings(false);
-  EXPECT_EQ(Dispatch(effGetProgramNameIndexed, 1, 0, Buffer), 1);
-  EXPECT_EQ(Dispatch(effGetProgramNameIndexed, 2, 0, Buffer), 0);
-  EXPECT_EQ(Dispatch(effGetProgramNameIndexed, 0, 0, nullptr), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetProgramNameIndexed, 1, 0, Buffer), 1);
+  EXPECT_EQ(Effect.Dispatch(effGetProgramNameIndexed, 2, 0, Buffer), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetProgramNameIndexed, 0, 0, nullptr), 0);
 
   char Name[100];
   std::memset(Name, 'n', sizeof Name);  // no zero within the read limit
-  EXPECT_EQ(Dispatch(effSetProgramName, 0, 0, Name), 0);
+  EXPECT_EQ(Effect.Dispatch(effSetProgramName, 0, 0, Name), 0);
   EXPECT_EQ(Module().CurrentProgramName(), std::string(50, 'n'));
   EXPECT_EQ(HostText(effGetProgramName), std::string(50, 'n'));
   EXPECT_EQ(BytesWritten(), 51u);
@@ -313,14 +313,14 @@ TEST_F(ProgramTests, ProgramNamesReachTheHostWithinTheirMaxima) {
 }
 
 TEST_F(ProgramTests, ProgramOpcodesWithoutProgramsOrEvents) {
-  EXPECT_EQ(Dispatch(effGetProgram), -1);
+  EXPECT_EQ(Effect.Dispatch(effGetProgram), -1);
   EXPECT_EQ(HostText(effGetProgramName), "");
-  EXPECT_EQ(Dispatch(effSetProgramName, 0, 0, Buffer), 0);
-  EXPECT_EQ(Dispatch(effGetNumProgramCategories), 1);
-  EXPECT_EQ(Dispatch(effBeginSetProgram), 0);
-  EXPECT_EQ(Dispatch(effEndSetProgram), 0);
+  EXPECT_EQ(Effect.Dispatch(effSetProgramName, 0, 0, Buffer), 0);
+  EXPECT_EQ(Effect.Dispatch(effGetNumProgramCategories), 1);
+  EXPECT_EQ(Effect.Dispatch(effBeginSetProgram), 0);
+  EXPECT_EQ(Effect.Dispatch(effEndSetProgram), 0);
   Module().OnBeginSetProgram = TNotifyEvent::Bind<&TParameterModule::BeginSet>(&Module());
-  EXPECT_EQ(Dispatch(effBeginSetProgram), 1);
+  EXPECT_EQ(Effect.Dispatch(effBeginSetProgram), 1);
   EXPECT_EQ(Module().Log, (std::vector<std::string>{"begin set"}));
   Module().SetCurrentProgramName("ignored");
   EXPECT_EQ(Host.Count(amUpdateDisplay), 1);
@@ -363,13 +363,13 @@ TEST_F(ProgramTests, AnOpenedEditorHearsEveryValueThroughTheModuleHandler) {
   Module().SetEditorFormClass(TFakeEditorForm::Class());
   void* const Parent = &Buffer;
   Log().clear();
-  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, nullptr), 0);
+  EXPECT_EQ(Effect.EditOpen(nullptr), 0);
   EXPECT_TRUE(Log().empty());
-  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, Parent), 1);
+  EXPECT_EQ(Effect.EditOpen(Parent), 1);
   EXPECT_EQ(Log(), (std::vector<std::string>{"module 0=0.5", "module 1=0.25"}));
   Log().clear();
   Module().SetEditorFormClass({});
-  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, Parent), 0);
+  EXPECT_EQ(Effect.EditOpen(Parent), 0);
   EXPECT_TRUE(Log().empty());
 }
 

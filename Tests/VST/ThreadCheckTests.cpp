@@ -111,7 +111,7 @@ class EditorThreadEntries : public ModuleFixture {
     Module().SetKeysRequired(true);
     Module().SetEditorFormClass(TFakeEditorForm::Class());
   }
-  TVstIntPtr Open() { return Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(std::uintptr_t{42})); }
+  TVstIntPtr Open() { return Effect.EditOpen(reinterpret_cast<void*>(std::uintptr_t{42})); }
   bool Idled() const {
     return std::find(TFakeEditorForm::Log.begin(), TFakeEditorForm::Log.end(), "idle") != TFakeEditorForm::Log.end();
   }
@@ -120,7 +120,7 @@ class EditorThreadEntries : public ModuleFixture {
 // The idle still runs: the check reports and refuses nothing.
 TEST_F(EditorThreadEntries, IdleFromAnotherThreadIsReportedAndRuns) {
   ASSERT_EQ(Open(), 1);
-  const std::string Report = StandardError([&] { OnOtherThread([&] { Dispatch(effEditIdle); }); });
+  const std::string Report = StandardError([&] { OnOtherThread([&] { Effect.EditIdle(); }); });
   EXPECT_EQ(Lines(Report), 1) << Report;
   EXPECT_NE(Report.find("effEditIdle came on another thread"), std::string::npos) << Report;
   EXPECT_TRUE(Idled());
@@ -128,7 +128,7 @@ TEST_F(EditorThreadEntries, IdleFromAnotherThreadIsReportedAndRuns) {
 
 TEST_F(EditorThreadEntries, IdleFromTheOpeningThreadIsQuiet) {
   ASSERT_EQ(Open(), 1);
-  EXPECT_EQ(StandardError([&] { Dispatch(effEditIdle); }), "");
+  EXPECT_EQ(StandardError([&] { Effect.EditIdle(); }), "");
   EXPECT_TRUE(Idled());
 }
 
@@ -143,7 +143,8 @@ TEST_F(EditorThreadEntries, EveryEditorEntryIsChecked) {
   ERect* Rect = nullptr;
   for (const auto& Case : Cases) {
     ASSERT_EQ(Open(), 1);
-    const std::string Report = StandardError([&] { OnOtherThread([&] { Dispatch(Case.Entry, 'a', 0, &Rect); }); });
+    const std::string Report =
+        StandardError([&] { OnOtherThread([&] { Effect.Dispatch(Case.Entry, 'a', 0, &Rect); }); });
     EXPECT_EQ(Lines(Report), 1) << Case.Name << ": " << Report;
     EXPECT_EQ(Report.rfind(std::string("editor thread check: ") + Case.Name + " came", 0), 0u) << Report;
   }
@@ -152,10 +153,10 @@ TEST_F(EditorThreadEntries, EveryEditorEntryIsChecked) {
 // Before effEditOpen the rectangle may be asked for from anywhere; after effEditClose the editor has no thread.
 TEST_F(EditorThreadEntries, NoEditorNoReport) {
   ERect* Rect = nullptr;
-  EXPECT_EQ(StandardError([&] { OnOtherThread([&] { Dispatch(effEditGetRect, 0, 0, &Rect); }); }), "");
+  EXPECT_EQ(StandardError([&] { OnOtherThread([&] { Effect.Dispatch(effEditGetRect, 0, 0, &Rect); }); }), "");
   ASSERT_EQ(Open(), 1);
-  Dispatch(effEditClose);
-  EXPECT_EQ(StandardError([&] { OnOtherThread([&] { Dispatch(effEditIdle); }); }), "");
+  Effect.EditClose();
+  EXPECT_EQ(StandardError([&] { OnOtherThread([&] { Effect.EditIdle(); }); }), "");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class EditorLogic : public PluginFixture {
   void SetUp() override {
     unsetenv("DISPLAY");
     PluginFixture::SetUp();
-    ASSERT_EQ(Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1);
+    ASSERT_EQ(Effect.EditOpen(reinterpret_cast<void*>(1)), 1);
     ASSERT_NE(Form(), nullptr);
     Form()->FormShow(nullptr);  // what showing does, which needs a window
     Host.Calls.clear();
@@ -30,11 +30,10 @@ class EditorLogic : public PluginFixture {
     PluginFixture::TearDown();
   }
   TFmOmbrel* Form() { return dynamic_cast<TFmOmbrel*>(Module().EditorForm()); }
-  void Idle() { Dispatch(effEditIdle); }
   // A host's change: the normalised value of Value, as automation from the host arrives.
   void HostSets(int Index, float Value) {
-    Effect->SetParameter(Effect, Index, Module().ParameterProperties().Items(Index).Parameter2VSTParameter(Value));
-    Idle();
+    Effect.SetParameter(Index, Module().ParameterProperties().Items(Index).Parameter2VSTParameter(Value));
+    Effect.EditIdle();
   }
   int Automations(int Index) const {
     int n = 0;
@@ -73,7 +72,7 @@ TEST_F(EditorLogic, OpensShowingTheParametersWithoutWritingAny) {
   EXPECT_EQ(Form()->DialRelease->Value(), 2);
   EXPECT_EQ(Form()->BtIn->BorderColor(), ColorFromStored(12632256));
   EXPECT_EQ(Form()->LbVUMeterDisplay->Caption(), "Input");
-  Idle();
+  Effect.EditIdle();
   EXPECT_EQ(Host.Count(amAutomate), 0) << "showing a value is no gesture";
 }
 
@@ -152,7 +151,7 @@ TEST_F(EditorLogic, LogarithmicDialsWriteTheirPowerOfTenExactly) {
   for (const auto& c : Cases) {
     Host.Calls.clear();
     (Form()->*c.Dial)->SetValue(c.DialValue);
-    Idle();
+    Effect.EditIdle();
     EXPECT_EQ(Module().GetParameter(c.Index), c.Expected) << c.Index << " from " << c.DialValue;
     EXPECT_EQ(Automations(c.Index), 1);
   }
@@ -168,8 +167,8 @@ TEST_F(EditorLogic, AttackAndReleaseGesturesWriteOnceAndSettle) {
       const float x = Dial->Min() + (Dial->Max() - Dial->Min()) * static_cast<float>(Step) / 500;
       Dial->SetValue(x);
       if (Dial->Value() != x) continue;  // the dial stood there already
-      Idle();
-      Idle();
+      Effect.EditIdle();
+      Effect.EditIdle();
       ASSERT_EQ(Automations(Index), 1) << x;
       ASSERT_EQ(Module().GetParameter(Index), Pow10F(x)) << x;
       ASSERT_EQ(Dial->Value(), Log10F(Pow10F(x))) << x;
@@ -179,7 +178,7 @@ TEST_F(EditorLogic, AttackAndReleaseGesturesWriteOnceAndSettle) {
 
 TEST_F(EditorLogic, RatioStepWithinTheToleranceLeavesTheRatioAndTheDial) {
   Form()->DialRatio->SetValue(1.00001f);
-  Idle();
+  Effect.EditIdle();
   EXPECT_EQ(Module().GetParameter(kParamRatio), 10);
   EXPECT_EQ(Form()->DialRatio->Value(), 1);
   EXPECT_EQ(Host.Count(amAutomate), 0);
@@ -208,10 +207,10 @@ TEST_F(EditorLogic, HostChangesMoveTheControlsWithoutWritingBack) {
 // A change only marks its parameter; the controls follow at the editor's next idle.
 TEST_F(EditorLogic, ModuleAndHostChangesReachTheEditorAtItsNextIdle) {
   Module().SetParameter(kParamRatio, 4);
-  Effect->SetParameter(Effect, kParamInput, 0.75f);
+  Effect.SetParameter(kParamInput, 0.75f);
   EXPECT_EQ(Form()->DialRatio->Value(), 1);
   EXPECT_EQ(Form()->LbInputValue->Caption(), "0.0 dB");
-  Idle();
+  Effect.EditIdle();
   EXPECT_EQ(Form()->DialRatio->Value(), Log10F(4));
   EXPECT_EQ(Form()->LbRatioValue->Caption(), "1 : 4.0");
   EXPECT_EQ(Form()->DialInput->Value(), 12);
@@ -221,7 +220,7 @@ TEST_F(EditorLogic, ModuleAndHostChangesReachTheEditorAtItsNextIdle) {
 TEST_F(EditorLogic, GesturesWriteTheirParameterOnce) {
   Form()->DialKnee->SetValue(8);
   Form()->DialInput->SetValue(-3);
-  Idle();
+  Effect.EditIdle();
   EXPECT_EQ(Module().GetParameter(kParamKnee), 8);
   EXPECT_EQ(Form()->LbInputValue->Caption(), "-3.0 dB");
   EXPECT_EQ(Automations(kParamKnee), 1);
@@ -282,7 +281,7 @@ TEST_F(EditorLogic, BackgroundIsAGrayGrainWithoutAlpha) {
 
 // A still meter costs no drawing; a moving one redraws itself only.
 TEST_F(EditorLogic, TimerRepaintsOnlyTheMeterAndOnlyWhenItsGlyphChanges) {
-  Idle();
+  Effect.EditIdle();
   TimerTicks(2);
   EXPECT_TRUE(Form()->InvalidAreas().empty());
   Run(64, [](int) { return 0.25f; });

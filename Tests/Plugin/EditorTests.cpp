@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "Host/EffectProxy.h"
 #include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
 #include "OmbrelValues.h"
@@ -35,17 +36,14 @@ constexpr TSpot kDialInput{48, 68}, kDialRatio{208, 68};
 
 // One plug-in instance with its editor in a host window of its own.
 struct TInstance {
-  TVSTEffect* Effect = nullptr;
+  TEffectProxy Effect;
   Window Parent = 0;
-  TVstIntPtr Dispatch(TVstInt32 Opcode, void* Ptr = nullptr) const {
-    return Effect->Dispatcher(Effect, Opcode, 0, 0, Ptr, 0);
-  }
   TOmbrelDataModule& Module() const {
     return *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User));
   }
   TFmOmbrel& Form() const { return *dynamic_cast<TFmOmbrel*>(Module().EditorForm()); }
   void HostSets(int Index, float Value) const {
-    Effect->SetParameter(Effect, Index, Module().ParameterProperties().Items(Index).Parameter2VSTParameter(Value));
+    Effect.SetParameter(Index, Module().ParameterProperties().Items(Index).Parameter2VSTParameter(Value));
   }
 };
 
@@ -70,8 +68,8 @@ class EditorInX : public ::testing::Test {
 
   // A new instance, opened, with its editor shown in a new host window.
   bool Open(TInstance& I) {
-    I.Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
-    I.Dispatch(effOpen);
+    I.Effect = TEffectProxy(CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback));
+    I.Effect.Open();
     const int Left = &I == &A ? 20 : 420;  // side by side, so input reaches the one it is meant for
     I.Parent = XCreateSimpleWindow(Host, DefaultRootWindow(Host), Left, 40, 360, 330, 0, 0, 0);
     XMapWindow(Host, I.Parent);
@@ -79,11 +77,11 @@ class EditorInX : public ::testing::Test {
     return OpenEditor(I);
   }
   bool OpenEditor(const TInstance& I) {
-    if (I.Dispatch(effEditOpen, reinterpret_cast<void*>(I.Parent)) != 1) return false;
+    if (I.Effect.EditOpen(reinterpret_cast<void*>(I.Parent)) != 1) return false;
     return IdleUntil([&] { return Viewable(I); });
   }
   void Close(TInstance& I) {
-    if (I.Effect) I.Dispatch(effClose);
+    if (I.Effect) I.Effect.Close();
     if (I.Parent) XDestroyWindow(Host, I.Parent);
     I = {};
   }
@@ -91,7 +89,7 @@ class EditorInX : public ::testing::Test {
   void Idle() {
     XSync(Host, False);
     for (const TInstance* I : {&A, &B})
-      if (I->Effect) I->Dispatch(effEditIdle);
+      if (I->Effect) I->Effect.EditIdle();
   }
   // Idles until Done holds; bounded, so a lost event fails instead of hanging.
   template <typename TDone>
@@ -176,8 +174,7 @@ TEST_F(EditorInX, ShowsItsLayoutAt338By310InTheHostWindow) {
   unsigned Width, Height, Border, Depth;
   XGetGeometry(Host, W, &Root, &X, &Y, &Width, &Height, &Border, &Depth);
   EXPECT_EQ((std::vector<int>{X, Y, int(Width), int(Height)}), (std::vector<int>{0, 0, 338, 310}));
-  ERect* Rect = nullptr;
-  A.Effect->Dispatcher(A.Effect, effEditGetRect, 0, 0, &Rect, 0);
+  const ERect* Rect = A.Effect.EditRect();
   ASSERT_NE(Rect, nullptr);
   EXPECT_EQ((std::vector<int>{Rect->Right, Rect->Bottom}), (std::vector<int>{338, 310}));
 
@@ -293,12 +290,11 @@ TEST_F(EditorInX, AutomationFromAnotherThreadEndsShownOnTheEditor) {
 }
 
 TEST_F(EditorInX, ReopensAfterClosingAndLeavesNoWindowBehind) {
-  A.Dispatch(effEditClose);
+  A.Effect.EditClose();
   EXPECT_TRUE(Children(A.Parent).empty());
   ASSERT_TRUE(OpenEditor(A));
   EXPECT_TRUE(IdleUntil([&] { return Near(Pixel(A, kInputBoxInside), 0x11, 0x11, 0x11, 0x04); }));
-  A.Dispatch(effClose);
-  A.Effect = nullptr;
+  A.Effect.Close();
   EXPECT_TRUE(Children(A.Parent).empty()) << "closing the module with its editor open frees the window";
 }
 

@@ -2,7 +2,6 @@
 // byte with reference digests kept in GoldenRenders.txt. The references were
 // made by this test from a build whose output is the reference: run it with
 // OMBREL_GOLDEN_WRITE=FILE to write the table instead of comparing.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,10 +14,10 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "Host/EffectLibrary.h"
 
 namespace {
 
-using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
 using TSettings = std::vector<std::pair<int, float>>;  // parameter index, normalised value
 
 constexpr int kFrames = 12000;
@@ -51,34 +50,21 @@ std::vector<double> TestSignal(int Channel) {
 
 class TGoldenHost {
  public:
-  TGoldenHost() {
-    Library = dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (Library) Entry = reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"));
-  }
-  ~TGoldenHost() {
-    if (Library) dlclose(Library);
-  }
-  bool Loaded() const { return Entry != nullptr; }
-
-  TVSTEffect* Open(float Rate, int Block, const TSettings& Settings) {
-    TVSTEffect* Effect = Entry(&TFakeHost::Callback);
-    if (!Effect) return nullptr;
-    Dispatch(Effect, effOpen);
-    Dispatch(Effect, effSetSampleRate, 0, nullptr, Rate);
-    Dispatch(Effect, effSetBlockSize, Block);
-    for (auto [Index, Value] : Settings) Effect->SetParameter(Effect, Index, Value);
-    Dispatch(Effect, effMainsChanged, 1);
+  // An instance of the library, opened at Rate in blocks of Block with Settings, and resumed.
+  TEffectProxy Open(float Rate, int Block, const TSettings& Settings) {
+    TEffectProxy Effect = Library.CreateEffect(&TFakeHost::Callback);
+    Effect.Open();
+    Effect.SetSampleRate(Rate);
+    Effect.SetBlockSize(Block);
+    for (auto [Index, Value] : Settings) Effect.SetParameter(Index, Value);
+    Effect.Resume();
     return Effect;
-  }
-  static TVstIntPtr Dispatch(TVSTEffect* Effect, TVstInt32 Opcode, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                             float Opt = 0.0f, TVstInt32 Index = 0) {
-    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
   }
 
   // Renders the test signal in blocks; Automation is applied halfway through.
   template <typename T>
   uint64_t Render(float Rate, int Block, bool InPlace, const TSettings& Settings, const TSettings& Automation) {
-    TVSTEffect* Effect = Open(Rate, Block, Settings);
+    TEffectProxy Effect = Open(Rate, Block, Settings);
     std::vector<T> In[2], Out[2];
     for (int c = 0; c < 2; ++c) {
       const std::vector<double> Signal = TestSignal(c);
@@ -88,49 +74,38 @@ class TGoldenHost {
     TDigest Digest;
     for (int Start = 0; Start < kFrames; Start += Block) {
       if (Start <= kFrames / 2 && Start + Block > kFrames / 2)
-        for (auto [Index, Value] : Automation) Effect->SetParameter(Effect, Index, Value);
+        for (auto [Index, Value] : Automation) Effect.SetParameter(Index, Value);
       const int n = std::min(Block, kFrames - Start);
       T* Inputs[2] = {In[0].data() + Start, In[1].data() + Start};
       T* Outputs[2] = {Out[0].data() + Start, Out[1].data() + Start};
-      Process(Effect, Inputs, InPlace ? Inputs : Outputs, n);
+      Effect.Process(Inputs, InPlace ? Inputs : Outputs, n);
     }
     for (int c = 0; c < 2; ++c) {
       const std::vector<T>& Result = InPlace ? In[c] : Out[c];
       Digest.Add(Result.data(), Result.size() * sizeof(T));
     }
-    Dispatch(Effect, effClose);
+    Effect.Close();
     return Digest.Value;
   }
 
   // Name, label and display of one parameter over a grid of normalised values.
   uint64_t Texts(int Index) {
-    TVSTEffect* Effect = Open(44100, 512, {});
+    TEffectProxy Effect = Open(44100, 512, {});
     TDigest Digest;
     for (int Step = 0; Step <= 200; ++Step) {
-      Effect->SetParameter(Effect, Index, Step / 200.0f);
-      const float Value = Effect->GetParameter(Effect, Index);
+      Effect.SetParameter(Index, Step / 200.0f);
+      const float Value = Effect.Parameter(Index);
       Digest.Add(&Value, sizeof(Value));
-      for (TVstInt32 Opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay}) {
-        char Text[256] = {};
-        Dispatch(Effect, Opcode, 0, Text, 0, Index);
-        Digest.Add(Text);
-      }
+      for (TVstInt32 Opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay})
+        Digest.Add(Effect.Text(Opcode, Index));
     }
-    Dispatch(Effect, effClose);
+    Effect.Close();
     return Digest.Value;
   }
 
  private:
-  static void Process(TVSTEffect* Effect, float** In, float** Out, int n) {
-    Effect->Process32Replacing(Effect, In, Out, n);
-  }
-  static void Process(TVSTEffect* Effect, double** In, double** Out, int n) {
-    Effect->Process64Replacing(Effect, In, Out, n);
-  }
-
   TFakeHost Host;
-  void* Library = nullptr;
-  TEntry Entry = nullptr;
+  TEffectLibrary Library{OMBREL_PLUGIN_PATH};
 };
 
 // Settings as normalised values: the opening state, an engaged leveler, every
@@ -169,7 +144,6 @@ std::map<std::string, uint64_t> RenderAll(TGoldenHost& Host) {
 
 TEST(GoldenRenders, OutputAndTextsEqualTheReferenceByteForByte) {
   TGoldenHost Host;
-  ASSERT_TRUE(Host.Loaded()) << dlerror();
   const std::map<std::string, uint64_t> Digests = RenderAll(Host);
 
   if (const char* WritePath = std::getenv("OMBREL_GOLDEN_WRITE")) {

@@ -2,7 +2,6 @@
 // temporary prefix: the page and its picture in place, the page the logo of
 // the installed library opens (found from the library's own path), and the
 // page's parameter table against what the installed library reports.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 
 #include "FakeHost.h"
 #include "GUI/WebAddress.h"
+#include "Host/LoadedEffect.h"
 #include "OmbrelManual.h"
 #include "../XvfbServer.h"
 
@@ -34,7 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
 
 // Runs a program with its arguments, no shell; its exit status, or -1.
 int RunProgram(const std::vector<std::string>& Arguments) {
@@ -56,42 +55,11 @@ std::string ReadFile(const fs::path& Path) {
   return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
 }
 
-// An instance of a plug-in library loaded as a host loads it.
-class TLoadedPlugin {
- public:
-  explicit TLoadedPlugin(const fs::path& Path) {
-    FLibrary = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!FLibrary) return;
-    if (auto Entry = reinterpret_cast<TEntry>(dlsym(FLibrary, "VSTPluginMain"))) FEffect = Entry(&TFakeHost::Callback);
-    if (FEffect) Dispatch(effOpen);
-  }
-  ~TLoadedPlugin() {
-    if (FEffect) Dispatch(effClose);
-    if (FLibrary) dlclose(FLibrary);
-  }
-  TLoadedPlugin(const TLoadedPlugin&) = delete;
-  TLoadedPlugin& operator=(const TLoadedPlugin&) = delete;
-
-  TVSTEffect* Effect() const { return FEffect; }
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, void* Ptr = nullptr) const {
-    return FEffect->Dispatcher(FEffect, Opcode, Index, 0, Ptr, 0);
-  }
-  std::string Text(TVstInt32 Opcode, TVstInt32 Index) const {
-    char Buffer[256] = {};
-    Dispatch(Opcode, Index, Buffer);
-    return Buffer;
-  }
-  // The value as a host shows it: the display and, when there is one, the label.
-  std::string Shown(TVstInt32 Index) const {
-    const std::string Label = Text(effGetParamLabel, Index);
-    return Text(effGetParamDisplay, Index) + (Label.empty() ? "" : " " + Label);
-  }
-
- private:
-  TFakeHost FHost;
-  void* FLibrary = nullptr;
-  TVSTEffect* FEffect = nullptr;
-};
+// A parameter's value as a host shows it: the display and, when there is one, the label.
+std::string Shown(const TEffectProxy& Plugin, TVstInt32 Index) {
+  const std::string Label = Plugin.Text(effGetParamLabel, Index);
+  return Plugin.Text(effGetParamDisplay, Index) + (Label.empty() ? "" : " " + Label);
+}
 
 // The plug-in installed into a prefix of its own, once per test process.
 class InstalledManual : public ::testing::Test {
@@ -200,19 +168,19 @@ std::vector<TParameterRow> PageRows(const std::string& Html) {
 // at open and at both ends of the normalised range. The page writes "—" for no unit.
 std::vector<TParameterRow> LibraryRows(const fs::path& Path) {
   std::vector<TParameterRow> Rows;
-  TLoadedPlugin Plugin(Path);
-  if (!Plugin.Effect()) return Rows;
+  TFakeHost Host;
+  const TLoadedEffect Plugin(Path.string(), &TFakeHost::Callback);
   auto OrDash = [](const std::string& Text) { return Text.empty() ? std::string("—") : Text; };
-  for (TVstInt32 i = 0; i < Plugin.Effect()->numParams; ++i) {
+  for (TVstInt32 i = 0; i < Plugin->numParams; ++i) {
     TParameterRow& Row = Rows.emplace_back();
     Row.Index = std::to_string(i);
     Row.Name = Plugin.Text(effGetParamName, i);
-    Row.Default = Plugin.Shown(i);
+    Row.Default = Shown(Plugin, i);
     Row.Unit = OrDash(Plugin.Text(effGetParamLabel, i));
-    Plugin.Effect()->SetParameter(Plugin.Effect(), i, 0.0f);
-    Row.Minimum = Plugin.Shown(i);
-    Plugin.Effect()->SetParameter(Plugin.Effect(), i, 1.0f);
-    Row.Maximum = Plugin.Shown(i);
+    Plugin.SetParameter(i, 0.0f);
+    Row.Minimum = Shown(Plugin, i);
+    Plugin.SetParameter(i, 1.0f);
+    Row.Maximum = Shown(Plugin, i);
   }
   return Rows;
 }
@@ -239,16 +207,16 @@ TEST_F(InstalledManual, LogoOfTheInstalledLibraryOpensTheInstalledPage) {
   setenv("PATH", (Bin.string() + ":" + getenv("PATH")).c_str(), 1);
 
   {
-    TLoadedPlugin Plugin(Library());
-    ASSERT_NE(Plugin.Effect(), nullptr);
+    TFakeHost FakeHost;
+    const TLoadedEffect Plugin(Library().string(), &TFakeHost::Callback);
     const Window Parent = XCreateSimpleWindow(Host, DefaultRootWindow(Host), 20, 40, 360, 330, 0, 0, 0);
     XMapWindow(Host, Parent);
     XSync(Host, False);
-    ASSERT_EQ(Plugin.Dispatch(effEditOpen, 0, reinterpret_cast<void*>(Parent)), 1);
+    ASSERT_EQ(Plugin.EditOpen(reinterpret_cast<void*>(Parent)), 1);
     auto IdleUntil = [&](auto Done) {
       for (int i = 0; i < 1000; ++i) {
         XSync(Host, False);
-        Plugin.Dispatch(effEditIdle);
+        Plugin.EditIdle();
         if (Done()) return true;
         usleep(2000);
       }
@@ -273,7 +241,7 @@ TEST_F(InstalledManual, LogoOfTheInstalledLibraryOpensTheInstalledPage) {
     XTestFakeButtonEvent(Host, 1, True, CurrentTime);
     XTestFakeButtonEvent(Host, 1, False, CurrentTime);
     EXPECT_TRUE(IdleUntil([&] { return fs::exists(Out); }));
-    Plugin.Dispatch(effEditClose);
+    Plugin.EditClose();
     XDestroyWindow(Host, Parent);
   }
   XCloseDisplay(Host);

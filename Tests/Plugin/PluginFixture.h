@@ -6,30 +6,22 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "Host/EffectProxy.h"
 #include "OmbrelDM.h"
 #include "OmbrelParameters.h"
 
 class PluginFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
-    ASSERT_NE(Effect, nullptr);
-    Dispatch(effOpen);
+    Effect = TEffectProxy(CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback));
+    ASSERT_TRUE(Effect);
+    Effect.Open();
   }
   void TearDown() override {
-    if (Effect) Dispatch(effClose);
+    if (Effect) Effect.Close();
   }
 
   TOmbrelDataModule& Module() { return *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User)); }
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                      float Opt = 0.0f) {
-    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
-  }
-  std::string Text(TVstInt32 Opcode, TVstInt32 Index) {
-    char Buffer[256] = {};
-    Dispatch(Opcode, Index, 0, Buffer);
-    return Buffer;
-  }
 
   // Runs Frames frames of the given signal (one value per frame, the same on both channels) in 64-frame blocks.
   template <typename TSignal>
@@ -41,7 +33,7 @@ class PluginFixture : public ::testing::Test {
       for (int i = 0; i < n; ++i) In0[i] = In1[i] = Signal(Done + i);
       float* In[2] = {In0.data(), In1.data()};
       float* Out[2] = {Out0.data(), Out1.data()};
-      Effect->Process32Replacing(Effect, In, Out, n);
+      Effect.Process(In, Out, n);
       const std::vector<float>& Chosen = Channel == 0 ? Out0 : Out1;
       Result.insert(Result.end(), Chosen.begin(), Chosen.end());
     }
@@ -49,5 +41,5 @@ class PluginFixture : public ::testing::Test {
   }
 
   TFakeHost Host;
-  TVSTEffect* Effect = nullptr;
+  TEffectProxy Effect;
 };

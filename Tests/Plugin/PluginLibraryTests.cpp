@@ -1,5 +1,4 @@
 // The built plug-in library, loaded with dlopen as a host loads it.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +12,9 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "Host/EffectLibrary.h"
 
 namespace {
-
-using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
 
 std::string RunCommand(const std::string& Command) {
   std::string Output;
@@ -31,43 +29,25 @@ std::string RunCommand(const std::string& Command) {
 class PluginLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    Library = dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(Library, nullptr) << dlerror();
-    Entry = reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"));
-    ASSERT_NE(Entry, nullptr);
-    Effect = Entry(&TFakeHost::Callback);
-    ASSERT_NE(Effect, nullptr);
-    Dispatch(effOpen);
+    Effect = Library.CreateEffect(&TFakeHost::Callback);
+    Effect.Open();
   }
   void TearDown() override {
     if (Effect) {
-      EXPECT_EQ(Dispatch(effClose), 1);
+      EXPECT_EQ(Effect.Close(), 1);
     }
-    if (Library) dlclose(Library);
   }
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                      float Opt = 0.0f) {
-    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
-  }
-  std::string Text(TVstInt32 Opcode, TVstInt32 Index = 0) {
-    char Buffer[256] = {};
-    Dispatch(Opcode, Index, 0, Buffer);
-    return Buffer;
-  }
-  template <typename T>
-  void Process(T** In, T** Out, int Frames);
   // A fresh instance of the library in Effect, opened, at 44.1 kHz in blocks of 256.
   void Reopen() {
-    Dispatch(effClose);
-    Effect = Entry(&TFakeHost::Callback);
-    ASSERT_NE(Effect, nullptr);
-    Dispatch(effOpen);
-    Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
-    Dispatch(effSetBlockSize, 0, 256);
+    Effect.Close();
+    Effect = Library.CreateEffect(&TFakeHost::Callback);
+    Effect.Open();
+    Effect.SetSampleRate(44100.0f);
+    Effect.SetBlockSize(256);
   }
   // Both channels of a level-stepped sweep through the 32-bit entry, resumed first.
   std::vector<float> Render() {
-    Dispatch(effMainsChanged, 0, 1);
+    Effect.Resume();
     const int n = 8192, Block = 256;
     std::vector<float> In0(n), In1(n), Out(2 * n);
     for (int i = 0; i < n; ++i) {
@@ -77,25 +57,15 @@ class PluginLibrary : public ::testing::Test {
     for (int Start = 0; Start < n; Start += Block) {
       float* Ins[2] = {In0.data() + Start, In1.data() + Start};
       float* Outs[2] = {Out.data() + Start, Out.data() + n + Start};
-      Effect->Process32Replacing(Effect, Ins, Outs, Block);
+      Effect.Process(Ins, Outs, Block);
     }
     return Out;
   }
 
   TFakeHost Host;
-  void* Library = nullptr;
-  TEntry Entry = nullptr;
-  TVSTEffect* Effect = nullptr;
+  TEffectLibrary Library{OMBREL_PLUGIN_PATH};
+  TEffectProxy Effect;
 };
-
-template <>
-void PluginLibrary::Process(float** In, float** Out, int Frames) {
-  Effect->Process32Replacing(Effect, In, Out, Frames);
-}
-template <>
-void PluginLibrary::Process(double** In, double** Out, int Frames) {
-  Effect->Process64Replacing(Effect, In, Out, Frames);
-}
 
 TEST(PluginLibraryFile, ExportsOnlyTheEntryUnderItsTwoNames) {
   const std::string Symbols = RunCommand(std::string("nm -D --defined-only ") + OMBREL_PLUGIN_PATH);
@@ -110,14 +80,14 @@ TEST(PluginLibraryFile, ExportsOnlyTheEntryUnderItsTwoNames) {
 }
 
 TEST_F(PluginLibrary, BothEntryNamesGiveWorkingInstances) {
-  auto Main = reinterpret_cast<TEntry>(dlsym(Library, "main"));
+  const TPluginEntry Main = Library.Export("main");
   ASSERT_NE(Main, nullptr);
-  TVSTEffect* Second = Main(&TFakeHost::Callback);
-  ASSERT_NE(Second, nullptr);
-  EXPECT_NE(Second, Effect);
+  TEffectProxy Second(Main(&TFakeHost::Callback));
+  ASSERT_TRUE(Second);
+  EXPECT_NE(Second.Record(), Effect.Record());
   EXPECT_EQ(Second->UniqueID, Effect->UniqueID);
-  EXPECT_EQ(Second->Dispatcher(Second, effClose, 0, 0, nullptr, 0), 1);
-  EXPECT_EQ(Entry(nullptr), nullptr);
+  EXPECT_EQ(Second.Close(), 1);
+  EXPECT_EQ(Library.Export("VSTPluginMain")(nullptr), nullptr);
 }
 
 TEST_F(PluginLibrary, ReportsItsIdentityAndParameters) {
@@ -125,10 +95,10 @@ TEST_F(PluginLibrary, ReportsItsIdentityAndParameters) {
   EXPECT_EQ(Effect->EffectFlags, 4121);
   EXPECT_EQ(Effect->UniqueID, ('O' << 24) | ('M' << 16) | ('B' << 8) | 'L');
   EXPECT_EQ(Effect->Version, 1000);
-  EXPECT_EQ(Text(effGetEffectName), "Ombrel Leveling Amplifier");
-  EXPECT_EQ(Text(effGetVendorString), "Brannoch");
-  EXPECT_EQ(Text(effGetProductString), "Tarnwick Example");
-  EXPECT_EQ(Dispatch(effGetPlugCategory), 1);
+  EXPECT_EQ(Effect.Text(effGetEffectName), "Ombrel Leveling Amplifier");
+  EXPECT_EQ(Effect.Text(effGetVendorString), "Brannoch");
+  EXPECT_EQ(Effect.Text(effGetProductString), "Tarnwick Example");
+  EXPECT_EQ(Effect.Dispatch(effGetPlugCategory), 1);
   ASSERT_EQ(Effect->numParams, 12);
   const char* Names[12] = {"On/Off", "Input",          "Output",       "Attack",
                            "Release", "Ratio",         "Soft Knee",    "Mix",
@@ -136,10 +106,10 @@ TEST_F(PluginLibrary, ReportsItsIdentityAndParameters) {
   const char* Labels[12] = {"", "dB", "dB", "ms", "ms", "", "", "%", "", "ms", "Hz", ""};
   const char* Displays[12] = {"On", "0", "0", "1.0", "100", "1:10", "5", "100", "Input", "50", "10", "1"};
   for (int i = 0; i < 12; ++i) {
-    EXPECT_EQ(Text(effGetParamName, i), Names[i]);
-    EXPECT_EQ(Text(effGetParamLabel, i), Labels[i]) << i;
-    EXPECT_EQ(Text(effGetParamDisplay, i), Displays[i]) << i;
-    EXPECT_EQ(Dispatch(effCanBeAutomated, i), 1);
+    EXPECT_EQ(Effect.Text(effGetParamName, i), Names[i]);
+    EXPECT_EQ(Effect.Text(effGetParamLabel, i), Labels[i]) << i;
+    EXPECT_EQ(Effect.Text(effGetParamDisplay, i), Displays[i]) << i;
+    EXPECT_EQ(Effect.Dispatch(effCanBeAutomated, i), 1);
   }
 }
 
@@ -159,18 +129,18 @@ TYPED_TEST(PluginLibraryPrecision, ProcessesInPlaceAndOutOfPlaceAlike) {
   std::vector<TypeParam> Place0 = In0, Place1 = In1;
   TypeParam* In[2] = {In0.data(), In1.data()};
   TypeParam* Out[2] = {Out0.data(), Out1.data()};
-  this->Process(In, Out, n);
-  this->Dispatch(effClose);
-  this->Effect = this->Entry(&TFakeHost::Callback);
-  this->Dispatch(effOpen);
+  this->Effect.Process(In, Out, n);
+  this->Effect.Close();
+  this->Effect = this->Library.CreateEffect(&TFakeHost::Callback);
+  this->Effect.Open();
   TypeParam* Place[2] = {Place0.data(), Place1.data()};
-  this->Process(Place, Place, n);
+  this->Effect.Process(Place, Place, n);
   EXPECT_EQ(Place0, Out0);
   EXPECT_EQ(Place1, Out1);
   EXPECT_NE(Out0, In0);
 
-  this->Effect->SetParameter(this->Effect, 0, 1.0f);  // "On/Off" off: bypass from the next block on
-  this->Process(In, Out, n);
+  this->Effect.SetParameter(0, 1.0f);  // "On/Off" off: bypass from the next block on
+  this->Effect.Process(In, Out, n);
   EXPECT_EQ(Out0, In0);
   EXPECT_EQ(Out1, In1);
 }
@@ -184,26 +154,26 @@ TYPED_TEST(PluginLibraryPrecision, ANullChannelPointerProcessesNothing) {
     TypeParam* Out[2] = {Out0.data(), Out1.data()};
     TypeParam** Arrays[2] = {In, Out};
     Arrays[Null / 2][Null % 2] = nullptr;
-    this->Process(In, Out, 64);
-    if constexpr (std::is_same_v<TypeParam, float>) this->Effect->Process(this->Effect, In, Out, 64);
+    this->Effect.Process(In, Out, 64);
+    if constexpr (std::is_same_v<TypeParam, float>) this->Effect.ProcessAccumulating(In, Out, 64);
     EXPECT_EQ(Out0, std::vector<TypeParam>(64, -7)) << "null pointer " << Null;
     EXPECT_EQ(Out1, std::vector<TypeParam>(64, -7)) << "null pointer " << Null;
   }
 }
 
 TEST_F(PluginLibrary, AutomationSampleRateAndSuspendReachTheModule) {
-  Effect->SetParameter(Effect, 5, 1.0f);  // Ratio 100
-  EXPECT_EQ(Text(effGetParamDisplay, 5), "1:100");
-  EXPECT_FLOAT_EQ(Effect->GetParameter(Effect, 5), 1.0f);
-  EXPECT_EQ(Dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f), 1);
-  EXPECT_EQ(Dispatch(effSetBlockSize, 0, 64), 0);
-  EXPECT_EQ(Dispatch(effMainsChanged, 0, 1), 0);
+  Effect.SetParameter(5, 1.0f);  // Ratio 100
+  EXPECT_EQ(Effect.Text(effGetParamDisplay, 5), "1:100");
+  EXPECT_FLOAT_EQ(Effect.Parameter(5), 1.0f);
+  EXPECT_EQ(Effect.SetSampleRate(96000.0f), 1);
+  EXPECT_EQ(Effect.SetBlockSize(64), 0);
+  EXPECT_EQ(Effect.Resume(), 0);
   std::vector<float> Loud(64, 0.9f), Out0(64), Out1(64);
   float* In[2] = {Loud.data(), Loud.data()};
   float* Out[2] = {Out0.data(), Out1.data()};
-  for (int b = 0; b < 100; ++b) Effect->Process32Replacing(Effect, In, Out, 64);
+  for (int b = 0; b < 100; ++b) Effect.Process(In, Out, 64);
   EXPECT_LT(std::fabs(Out0.back()), 0.9f);
-  EXPECT_EQ(Dispatch(effMainsChanged, 0, 0), 0);
+  EXPECT_EQ(Effect.Suspend(), 0);
 }
 
 // A host saves what getParameter returns and sets it again when it loads the
@@ -216,11 +186,11 @@ TEST_F(PluginLibrary, EveryParameterReadsBackExactlyTheValueTheHostSet) {
     int Inexact = 0, Moved = 0;
     for (int n = 0; n < 3000; ++n) {
       const float v = Unit(Random);
-      Effect->SetParameter(Effect, i, v);
-      if (Effect->GetParameter(Effect, i) != v) ++Inexact;
+      Effect.SetParameter(i, v);
+      if (Effect.Parameter(i) != v) ++Inexact;
       if (n % 10 != 0) continue;
-      for (int Round = 0; Round < 100; ++Round) Effect->SetParameter(Effect, i, Effect->GetParameter(Effect, i));
-      if (Effect->GetParameter(Effect, i) != v) ++Moved;
+      for (int Round = 0; Round < 100; ++Round) Effect.SetParameter(i, Effect.Parameter(i));
+      if (Effect.Parameter(i) != v) ++Moved;
     }
     EXPECT_EQ(Inexact, 0) << "parameter " << i << ": values of 3000 that read back inexactly";
     EXPECT_EQ(Moved, 0) << "parameter " << i << ": values of 300 that moved in 100 rounds";
@@ -234,12 +204,12 @@ TEST_F(PluginLibrary, ASessionSavedAndLoadedRendersTheSameBits) {
   int Differing = 0;
   for (int Session = 0; Session < 100; ++Session) {
     Reopen();
-    for (TVstInt32 i = 1; i < Effect->numParams; ++i) Effect->SetParameter(Effect, i, Unit(Random));
+    for (TVstInt32 i = 1; i < Effect->numParams; ++i) Effect.SetParameter(i, Unit(Random));
     std::vector<float> Saved(static_cast<size_t>(Effect->numParams));
-    for (TVstInt32 i = 0; i < Effect->numParams; ++i) Saved[static_cast<size_t>(i)] = Effect->GetParameter(Effect, i);
+    for (TVstInt32 i = 0; i < Effect->numParams; ++i) Saved[static_cast<size_t>(i)] = Effect.Parameter(i);
     const std::vector<float> Original = Render();
     Reopen();
-    for (TVstInt32 i = 0; i < Effect->numParams; ++i) Effect->SetParameter(Effect, i, Saved[static_cast<size_t>(i)]);
+    for (TVstInt32 i = 0; i < Effect->numParams; ++i) Effect.SetParameter(i, Saved[static_cast<size_t>(i)]);
     if (Render() != Original) ++Differing;
   }
   EXPECT_EQ(Differing, 0) << "sessions of 100 that rendered differently after loading";
@@ -253,18 +223,18 @@ TEST_F(PluginLibrary, NonFiniteValuesFromTheHostAreRefused) {
                            std::numeric_limits<float>::quiet_NaN()};
   auto Configure = [this] {
     Reopen();
-    for (TVstInt32 i = 1; i < Effect->numParams; ++i) Effect->SetParameter(Effect, i, 0.05f + 0.07f * i);
+    for (TVstInt32 i = 1; i < Effect->numParams; ++i) Effect.SetParameter(i, 0.05f + 0.07f * i);
   };
   Configure();
   const std::vector<float> Expected = Render();
   Configure();
   for (TVstInt32 i = 0; i < Effect->numParams; ++i) {
-    const float Kept = Effect->GetParameter(Effect, i);
-    const std::string Display = Text(effGetParamDisplay, i);
+    const float Kept = Effect.Parameter(i);
+    const std::string Display = Effect.Text(effGetParamDisplay, i);
     for (float Value : Refused) {
-      Effect->SetParameter(Effect, i, Value);
-      EXPECT_EQ(Effect->GetParameter(Effect, i), Kept) << "parameter " << i << " set to " << Value;
-      EXPECT_EQ(Text(effGetParamDisplay, i), Display) << "parameter " << i << " set to " << Value;
+      Effect.SetParameter(i, Value);
+      EXPECT_EQ(Effect.Parameter(i), Kept) << "parameter " << i << " set to " << Value;
+      EXPECT_EQ(Effect.Text(effGetParamDisplay, i), Display) << "parameter " << i << " set to " << Value;
     }
   }
   const std::vector<float> Output = Render();
@@ -273,10 +243,8 @@ TEST_F(PluginLibrary, NonFiniteValuesFromTheHostAreRefused) {
 }
 
 TEST_F(PluginLibrary, ClosesWithoutTheEditorBeingClosedAndUnloads) {
-  EXPECT_EQ(Dispatch(effClose), 1);
-  Effect = nullptr;
-  EXPECT_EQ(dlclose(Library), 0);
-  Library = nullptr;
+  EXPECT_EQ(Effect.Close(), 1);
+  EXPECT_TRUE(Library.Unload());
 }
 
 }  // namespace

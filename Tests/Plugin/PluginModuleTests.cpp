@@ -23,11 +23,11 @@ TEST_F(PluginModule, DeclaresItsIdentity) {
   EXPECT_EQ(Effect->numInputs, 2);
   EXPECT_EQ(Effect->numOutputs, 2);
   EXPECT_EQ(Effect->IORatio, 1.0f);
-  EXPECT_EQ(Text(effGetEffectName, 0), "Ombrel Leveling Amplifier");
-  EXPECT_EQ(Text(effGetVendorString, 0), "Brannoch");
-  EXPECT_EQ(Text(effGetProductString, 0), "Tarnwick Example");
-  EXPECT_EQ(Text(effGetProgramName, 0), "Default");
-  EXPECT_EQ(Dispatch(effGetPlugCategory), vpcEffect);
+  EXPECT_EQ(Effect.Text(effGetEffectName, 0), "Ombrel Leveling Amplifier");
+  EXPECT_EQ(Effect.Text(effGetVendorString, 0), "Brannoch");
+  EXPECT_EQ(Effect.Text(effGetProductString, 0), "Tarnwick Example");
+  EXPECT_EQ(Effect.Text(effGetProgramName, 0), "Default");
+  EXPECT_EQ(Effect.Dispatch(effGetPlugCategory), vpcEffect);
   EXPECT_EQ(Module().Version(), "1.0");
 }
 
@@ -67,17 +67,17 @@ TEST_F(PluginModule, DisplaysAndLabels) {
   };
   for (const TTextCase& c : Cases) {
     Module().SetParameter(c.Index, c.Value);
-    EXPECT_EQ(Text(effGetParamDisplay, c.Index), c.Display) << c.Index << " at " << c.Value;
-    EXPECT_EQ(Text(effGetParamLabel, c.Index), c.Label) << c.Index << " at " << c.Value;
+    EXPECT_EQ(Effect.Text(effGetParamDisplay, c.Index), c.Display) << c.Index << " at " << c.Value;
+    EXPECT_EQ(Effect.Text(effGetParamLabel, c.Index), c.Label) << c.Index << " at " << c.Value;
   }
   Module().SetParameter(kParamRatio, 4);
   Module().SetParameter(kParamAttack, 1);
-  const std::string Ratio = Text(effGetParamDisplay, kParamRatio);
+  const std::string Ratio = Effect.Text(effGetParamDisplay, kParamRatio);
   EXPECT_EQ(Ratio.substr(0, 2), "1:");
   EXPECT_EQ(std::strtod(Ratio.c_str() + 2, nullptr), 4.0);
   FormatSettings().DecimalSeparator = ',';
   Module().SetParameter(kParamAttack, 0.5f);
-  EXPECT_EQ(Text(effGetParamDisplay, kParamAttack), "500,0");
+  EXPECT_EQ(Effect.Text(effGetParamDisplay, kParamAttack), "500,0");
   FormatSettings().DecimalSeparator = '.';
 }
 
@@ -99,7 +99,7 @@ TEST_F(PluginModule, DisplaysIgnoreTheProcessLocale) {
       std::string Expected = Displays[i];
       std::replace(Expected.begin(), Expected.end(), '.', Separator);
       Module().SetParameter(Index, Value);
-      EXPECT_EQ(Text(effGetParamDisplay, Index), Expected) << Index << " at " << Value;
+      EXPECT_EQ(Effect.Text(effGetParamDisplay, Index), Expected) << Index << " at " << Value;
     }
   }
   FormatSettings().DecimalSeparator = '.';
@@ -111,7 +111,7 @@ TEST_F(PluginModule, DisplaysIgnoreTheProcessLocale) {
 TEST_F(PluginModule, AHostThatSetsWhatItReadChangesNoRealValue) {
   auto ReadAndSetBack = [&](int Index) {
     const float Real = Module().GetParameter(Index);
-    for (int Round = 0; Round < 100; ++Round) Effect->SetParameter(Effect, Index, Effect->GetParameter(Effect, Index));
+    for (int Round = 0; Round < 100; ++Round) Effect.SetParameter(Index, Effect.Parameter(Index));
     EXPECT_EQ(Module().GetParameter(Index), Real) << "parameter " << Index;
   };
   for (int i = 0; i < kParamCount; ++i) ReadAndSetBack(i);  // the opening values
@@ -150,7 +150,7 @@ TEST_F(PluginModule, ParameterChangesOfThePlugInAreAnnouncedAndTheHostsAreNot) {
   ASSERT_EQ(Host.Count(amAutomate), 1);
   EXPECT_EQ(Host.Last(amAutomate)->Index, kParamRatio);
   EXPECT_NEAR(Host.Last(amAutomate)->Opt, 3.0f / 99.0f, 1e-7);
-  Effect->SetParameter(Effect, kParamInput, 0.75f);
+  Effect.SetParameter(kParamInput, 0.75f);
   EXPECT_FLOAT_EQ(Module().GetParameter(kParamInput), 12);
   EXPECT_EQ(Host.Count(amAutomate), 1);
 }
@@ -167,39 +167,39 @@ TEST_F(PluginModule, FallOffFactorFollowsTimeAndRate) {
 }
 
 TEST_F(PluginModule, SampleRateZeroChangesNothing) {
-  Dispatch(effSetSampleRate, 0, 0, nullptr, 0.0f);
+  Effect.SetSampleRate(0.0f);
   EXPECT_EQ(Module().Highpass()->SampleRate(), 44100);
   EXPECT_EQ(Module().Amplifier()->SampleRate(), 44100);
-  Dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f);
+  Effect.SetSampleRate(96000.0f);
   EXPECT_EQ(Module().Highpass()->SampleRate(), 96000);
   EXPECT_EQ(Module().Amplifier()->SampleRate(), 96000);
 }
 
 TEST(PluginLifecycle, ARateSetBeforeOpenReachesBothDspObjects) {
   TFakeHost Host;
-  TVSTEffect* Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
-  ASSERT_NE(Effect, nullptr);
+  TEffectProxy Effect(CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback));
+  ASSERT_TRUE(Effect);
   auto& Module = *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User));
-  Effect->Dispatcher(Effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
-  Effect->Dispatcher(Effect, effOpen, 0, 0, nullptr, 0);
+  Effect.SetSampleRate(48000.0f);
+  Effect.Open();
   EXPECT_EQ(Module.Amplifier()->SampleRate(), 48000);
   EXPECT_EQ(Module.Highpass()->SampleRate(), 48000);
-  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 1);
+  EXPECT_EQ(Effect.Close(), 1);
 }
 
 TEST(PluginLifecycle, ParameterChangesOutsideOpenAndCloseOnlyStore) {
   TFakeHost Host;
-  TVSTEffect* Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
-  ASSERT_NE(Effect, nullptr);
+  TEffectProxy Effect(CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback));
+  ASSERT_TRUE(Effect);
   auto& Module = *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User));
   EXPECT_EQ(Module.GRReduction(), 1.0);
   EXPECT_EQ(Module.GRReduction_dB(), 0.0);
   for (int i = 0; i < 12; ++i) Module.SetParameter(i, 1);
-  Effect->Dispatcher(Effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
-  Effect->Dispatcher(Effect, effMainsChanged, 0, 1, nullptr, 0);
+  Effect.SetSampleRate(48000.0f);
+  Effect.Resume();
   EXPECT_EQ(Module.GetParameter(kParamRatio), 1);
   EXPECT_EQ(Module.Amplifier(), nullptr);
-  EXPECT_EQ(Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0), 1);
+  EXPECT_EQ(Effect.Close(), 1);
 }
 
 }  // namespace

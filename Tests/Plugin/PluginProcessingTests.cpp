@@ -25,7 +25,7 @@ TEST_F(PluginProcessing, SteadyLevelsFollowTheLevelingCurve) {
   } Cases[] = {{0.5f, 0, 0.659}, {1.0f, 0, 0.436}, {0.5f, 6.0206f, 0.436}, {1.0f, 6.0206f, 0.258}, {0.1f, 0, 1.0}};
   for (const auto& c : Cases) {
     Module().SetParameter(kParamInput, c.Input_dB);
-    Dispatch(effMainsChanged, 0, 1);
+    Effect.Resume();
     const std::vector<float> Out = Run(44100, Nyquist(c.Amplitude));
     const double InputGain = std::pow(10.0, c.Input_dB / 20);
     EXPECT_NEAR(std::fabs(Out.back()) / (c.Amplitude * InputGain), c.Gain, 1.5e-3) << c.Amplitude << " " << c.Input_dB;
@@ -98,12 +98,12 @@ TEST_F(PluginProcessing, PrecisionsAndInPlaceBuffersAgree) {
   std::vector<float> Out0(n), Out1(n);
   float* In[2] = {A0.data(), A1.data()};
   float* Out[2] = {Out0.data(), Out1.data()};
-  Effect->Process32Replacing(Effect, In, Out, n);
-  Dispatch(effClose);
-  Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
-  Dispatch(effOpen);
+  Effect.Process(In, Out, n);
+  Effect.Close();
+  Effect = TEffectProxy(CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback));
+  Effect.Open();
   double* InPlace[2] = {D0.data(), D1.data()};
-  Effect->Process64Replacing(Effect, InPlace, InPlace, n);
+  Effect.Process(InPlace, InPlace, n);
   for (int i = 0; i < n; ++i) {
     ASSERT_EQ(static_cast<float>(D0[i]), Out0[i]) << i;
     ASSERT_EQ(static_cast<float>(D1[i]), Out1[i]) << i;
@@ -164,7 +164,7 @@ TEST_F(PluginProcessing, HighpassOrderAutomationKeepsTheSettledLevel) {
 TEST_F(PluginProcessing, SuspendResetsTheDetectorOnly) {
   Run(4410, Nyquist(1.0f));
   const double Level = Module().InLevel();
-  Dispatch(effMainsChanged, 0, 0);
+  Effect.Suspend();
   EXPECT_EQ(Module().Amplifier()->Peak(), 0.0);
   EXPECT_EQ(Module().InLevel(), Level);
 }

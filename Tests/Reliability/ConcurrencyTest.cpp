@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "Host/EffectProxy.h"
 #include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
 #include "OmbrelValues.h"
@@ -78,30 +79,26 @@ class ConcurrencyTest : public ::testing::Test {
     Parent = XCreateSimpleWindow(HostDisplay, DefaultRootWindow(HostDisplay), 0, 0, 360, 330, 0, 0, 0);
     XMapWindow(HostDisplay, Parent);
     XSync(HostDisplay, False);
-    Effect = CreateVSTEffect<TOmbrelDataModule>(&HostCallback);
-    ASSERT_NE(Effect, nullptr);
-    Dispatch(effOpen);
-    Dispatch(effSetSampleRate, 0, 0, nullptr, HostSampleRate.load());
-    Dispatch(effSetBlockSize, 0, kBlockFrames);
-    Dispatch(effMainsChanged, 0, 1);
+    Effect = TEffectProxy(CreateVSTEffect<TOmbrelDataModule>(&HostCallback));
+    ASSERT_TRUE(Effect);
+    Effect.Open();
+    Effect.SetSampleRate(HostSampleRate.load());
+    Effect.SetBlockSize(kBlockFrames);
+    Effect.Resume();
     HostAutomations.store(0);  // the opening values are announced; from here on the host sets every value
     HostAutomatedIndices.store(0);
   }
   void TearDown() override {
-    if (Effect) Dispatch(effClose);
+    if (Effect) Effect.Close();
     if (HostDisplay) {
       XDestroyWindow(HostDisplay, Parent);
       XCloseDisplay(HostDisplay);
     }
   }
 
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                      float Opt = 0) {
-    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
-  }
   TOmbrelDataModule& Module() { return *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User)); }
   TFmOmbrel* Form() { return dynamic_cast<TFmOmbrel*>(Module().EditorForm()); }
-  void OpenEditor() { ASSERT_EQ(Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(Parent)), 1); }
+  void OpenEditor() { ASSERT_EQ(Effect.EditOpen(reinterpret_cast<void*>(Parent)), 1); }
   Window NewParent() {
     const Window W = XCreateSimpleWindow(HostDisplay, DefaultRootWindow(HostDisplay), 400, 0, 360, 330, 0, 0, 0);
     XMapWindow(HostDisplay, W);
@@ -118,7 +115,7 @@ class ConcurrencyTest : public ::testing::Test {
   }
   void Idle() {
     XSync(HostDisplay, False);
-    Dispatch(effEditIdle);
+    Effect.EditIdle();
   }
 
   // The audio thread: a signal that swings from silence to full scale, in
@@ -147,9 +144,9 @@ class ConcurrencyTest : public ::testing::Test {
       }
       const bool Double = (Blocks.load() & 3) == 3;
       if (Double)
-        Effect->Process64Replacing(Effect, I64, O64, kBlockFrames);
+        Effect.Process(I64, O64, kBlockFrames);
       else
-        Effect->Process32Replacing(Effect, I32, O32, kBlockFrames);
+        Effect.Process(I32, O32, kBlockFrames);
       for (int c = 0; c < 2; ++c)
         for (int i = 0; i < kBlockFrames; ++i)
           if (!std::isfinite(Double ? O64[c][i] : static_cast<double>(O32[c][i]))) NonFinite.fetch_add(1);
@@ -166,22 +163,22 @@ class ConcurrencyTest : public ::testing::Test {
     for (long n = 0; std::chrono::steady_clock::now() < Until; ++n) {
       const int i = Index(Random);
       const float v = Value(Random);
-      Effect->SetParameter(Effect, i, v);
+      Effect.SetParameter(i, v);
       Last[i] = v;
       if (n % 400 == 0) {
         const float Rate = kSampleRates[(n / 400) % std::size(kSampleRates)];
         HostSampleRate.store(Rate);
-        Dispatch(effSetSampleRate, 0, 0, nullptr, Rate);
+        Effect.SetSampleRate(Rate);
         SampleRateChanges.fetch_add(1);
       }
       if (n % 250 == 0) {
-        Dispatch(effMainsChanged, 0, 0);
-        Dispatch(effMainsChanged, 0, 1);
+        Effect.Suspend();
+        Effect.Resume();
         Suspends.fetch_add(1);
       }
       if (n % 50 == 0) {
         const float OnOff = (n / 50) % 2 ? 1.0f : 0.0f;
-        Effect->SetParameter(Effect, kParamOnOff, OnOff);
+        Effect.SetParameter(kParamOnOff, OnOff);
         Last[kParamOnOff] = OnOff;
         OnOffSwaps.fetch_add(1);
       }
@@ -190,14 +187,14 @@ class ConcurrencyTest : public ::testing::Test {
     // A last value for every parameter, so that the end state names each one.
     for (int i = 0; i < kParameterCount; ++i) {
       Last[i] = Value(Random);
-      Effect->SetParameter(Effect, i, Last[i]);
+      Effect.SetParameter(i, Last[i]);
     }
   }
 
   TXvfbServer Server;
   Display* HostDisplay = nullptr;
   Window Parent = 0;
-  TVSTEffect* Effect = nullptr;
+  TEffectProxy Effect;
   std::atomic<bool> StopAudio{false};
   std::atomic<long> Blocks{0}, NonFinite{0}, SampleRateChanges{0}, Suspends{0}, OnOffSwaps{0};
   float Last[kParameterCount] = {};  // written by the automation thread, read after it ended
@@ -221,13 +218,13 @@ TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
     for (TVstInt32 Opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay}) {
       char Text[256];
       std::memset(Text, 0x55, sizeof Text);
-      Dispatch(Opcode, static_cast<TVstInt32>(Random() % kParameterCount), 0, Text);
+      Effect.Dispatch(Opcode, static_cast<TVstInt32>(Random() % kParameterCount), 0, Text);
       ASSERT_NE(std::memchr(Text, 0, sizeof Text), nullptr);
       ++Texts;
     }
-    Effect->GetParameter(Effect, static_cast<TVstInt32>(Random() % kParameterCount));
+    Effect.Parameter(static_cast<TVstInt32>(Random() % kParameterCount));
     if (std::chrono::steady_clock::now() > NextReopen) {
-      Dispatch(effEditClose);
+      Effect.EditClose();
       OpenEditor();
       ++Reopens;
       NextReopen += std::chrono::seconds(2);
@@ -279,26 +276,23 @@ TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
 // One instance's user-interface thread: its editor opened, idled while the
 // values change (so that it repaints) and closed again, over and over.
 // Answers how many times the editor opened.
-int EditorCycles(TVSTEffect* Effect, Window Parent) {
-  auto Dispatch = [Effect](TVstInt32 Opcode, void* Ptr = nullptr) {
-    return Effect->Dispatcher(Effect, Opcode, 0, 0, Ptr, 0);
-  };
+int EditorCycles(const TEffectProxy& Effect, Window Parent) {
   int Opened = 0;
   for (int Cycle = 0; Cycle < kEditorCycles; ++Cycle) {
-    Opened += Dispatch(effEditOpen, reinterpret_cast<void*>(Parent)) == 1;
+    Opened += Effect.EditOpen(reinterpret_cast<void*>(Parent)) == 1;
     for (int i = 0; i < 4; ++i) {
-      Effect->SetParameter(Effect, (Cycle + i) % kParameterCount, static_cast<float>(Cycle % 10) / 10);
-      Dispatch(effEditIdle);
+      Effect.SetParameter((Cycle + i) % kParameterCount, static_cast<float>(Cycle % 10) / 10);
+      Effect.EditIdle();
     }
-    Dispatch(effEditClose);
+    Effect.EditClose();
   }
   return Opened;
 }
 
 TEST_F(ConcurrencyTest, TwoEditorsOpenIdleAndCloseOnTwoThreadsAtOnce) {
-  TVSTEffect* Other = CreateVSTEffect<TOmbrelDataModule>(&HostCallback);
-  ASSERT_NE(Other, nullptr);
-  Other->Dispatcher(Other, effOpen, 0, 0, nullptr, 0);
+  TEffectProxy Other(CreateVSTEffect<TOmbrelDataModule>(&HostCallback));
+  ASSERT_TRUE(Other);
+  Other.Open();
   const Window OtherParent = NewParent();
   int Opened = 0, OtherOpened = 0;
   std::thread First([&] { Opened = EditorCycles(Effect, Parent); });
@@ -309,7 +303,7 @@ TEST_F(ConcurrencyTest, TwoEditorsOpenIdleAndCloseOnTwoThreadsAtOnce) {
   EXPECT_EQ(OtherOpened, kEditorCycles);
   EXPECT_EQ(ChildrenOf(Parent), 0);
   EXPECT_EQ(ChildrenOf(OtherParent), 0);
-  Other->Dispatcher(Other, effClose, 0, 0, nullptr, 0);
+  Other.Close();
   XDestroyWindow(HostDisplay, OtherParent);
 }
 

@@ -9,7 +9,6 @@
 //
 // OMBREL_LIFETIME_CYCLES and OMBREL_LIFETIME_EDITOR_CYCLES set the cycle counts
 // (default 1000 and 100).
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -22,12 +21,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../XvfbServer.h"
-#include "VST/VSTEffect.h"
+#include "Host/EffectLibrary.h"
 
 // Xlib's headers come last: their macros (None, Bool, ExitStatus) would clash with the others.
 #include <X11/Xlib.h>
@@ -43,7 +43,6 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 
 namespace {
 
-using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
 constexpr int kBlockFrames = 64;
 constexpr long kMiB = 1024 * 1024;
 constexpr char kChildRole[] = "OMBREL_LIFETIME_CHILD";
@@ -77,21 +76,16 @@ long ResidentBytes() {
   return Resident * sysconf(_SC_PAGESIZE);
 }
 
-// One instance of the loaded library, driven through its record.
+// One instance of the loaded library, opened and resumed at 44.1 kHz in blocks of kBlockFrames.
 struct TInstance {
-  TVSTEffect* Effect = nullptr;
+  TEffectProxy Effect;
 
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                      float Opt = 0) const {
-    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
-  }
-  void Open(TEntry Entry) {
-    Effect = Entry(&HostCallback);
-    ASSERT_NE(Effect, nullptr);
-    Dispatch(effOpen);
-    Dispatch(effSetSampleRate, 0, 0, nullptr, 44100);
-    Dispatch(effSetBlockSize, 0, kBlockFrames);
-    Dispatch(effMainsChanged, 0, 1);
+  void Open(const TEffectLibrary& Library) {
+    Effect = Library.CreateEffect(&HostCallback);
+    Effect.Open();
+    Effect.SetSampleRate(44100);
+    Effect.SetBlockSize(kBlockFrames);
+    Effect.Resume();
   }
   // A few blocks of a loud tone in both precisions; false if any output is not finite.
   bool Process(int Blocks) const {
@@ -105,9 +99,9 @@ struct TInstance {
     double* O64[2] = {Out64[0], Out64[1]};
     bool Finite = true;
     for (int b = 0; b < Blocks; ++b) {
-      Effect->SetParameter(Effect, b % 12, 0.25f * (b % 4));
-      Effect->Process32Replacing(Effect, I32, O32, kBlockFrames);
-      Effect->Process64Replacing(Effect, I64, O64, kBlockFrames);
+      Effect.SetParameter(b % 12, 0.25f * (b % 4));
+      Effect.Process(I32, O32, kBlockFrames);
+      Effect.Process(I64, O64, kBlockFrames);
       for (int c = 0; c < 2; ++c)
         for (int i = 0; i < kBlockFrames; ++i) Finite = Finite && std::isfinite(Out32[c][i]) && std::isfinite(Out64[c][i]);
     }
@@ -115,26 +109,17 @@ struct TInstance {
   }
   void Close() {
     if (!Effect) return;
-    Dispatch(effMainsChanged, 0, 0);
-    EXPECT_EQ(Dispatch(effClose), 1);
-    Effect = nullptr;
+    Effect.Suspend();
+    EXPECT_EQ(Effect.Close(), 1);
   }
 };
 
 class Lifetime : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Library = dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(Library, nullptr) << dlerror();
-    Entry = reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"));
-    ASSERT_NE(Entry, nullptr);
-  }
-  void TearDown() override {
-    if (Library) dlclose(Library);
-  }
+  void SetUp() override { Library.emplace(OMBREL_PLUGIN_PATH); }
+  void TearDown() override { Library.reset(); }
 
-  void* Library = nullptr;
-  TEntry Entry = nullptr;
+  std::optional<TEffectLibrary> Library;
 };
 
 // Editors in a private X server, each instance in a host window of its own.
@@ -168,12 +153,12 @@ class EditorLifetime : public Lifetime {
     return static_cast<int>(Count);
   }
   static TVstIntPtr OpenEditor(const TInstance& I, Window Parent) {
-    return I.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(Parent));
+    return I.Effect.EditOpen(reinterpret_cast<void*>(Parent));
   }
   void Idle(const TInstance& I, int Times = 3) {
     for (int i = 0; i < Times; ++i) {
       XSync(Host, False);
-      I.Dispatch(effEditIdle);
+      I.Effect.EditIdle();
     }
   }
 
@@ -186,7 +171,7 @@ TEST_F(Lifetime, ThousandInstanceCyclesKeepTheResidentSizeFlat) {
   const long Cycles = Setting("OMBREL_LIFETIME_CYCLES", 1000);
   auto Cycle = [&] {
     TInstance I;
-    I.Open(Entry);
+    I.Open(*Library);
     const bool Finite = I.Process(8);
     I.Close();
     return Finite;
@@ -204,13 +189,13 @@ TEST_F(Lifetime, ThousandInstanceCyclesKeepTheResidentSizeFlat) {
 TEST_F(EditorLifetime, HundredEditorCyclesKeepTheResidentSizeFlat) {
   const long Cycles = Setting("OMBREL_LIFETIME_EDITOR_CYCLES", 100);
   TInstance I;
-  I.Open(Entry);
+  I.Open(*Library);
   const Window Parent = NewParent();
   auto Cycle = [&] {
     if (OpenEditor(I, Parent) != 1) return false;
     Idle(I);
     I.Process(1);
-    I.Dispatch(effEditClose);
+    I.Effect.EditClose();
     return ChildrenOf(Parent) == 0;
   };
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(Cycle());  // warm-up: allocator pools, Xlib's caches
@@ -224,8 +209,8 @@ TEST_F(EditorLifetime, HundredEditorCyclesKeepTheResidentSizeFlat) {
 
 TEST_F(EditorLifetime, TwoInstancesWithTheirEditorsOpenAtOnce) {
   TInstance A, B;
-  A.Open(Entry);
-  B.Open(Entry);
+  A.Open(*Library);
+  B.Open(*Library);
   const Window PA = NewParent(), PB = NewParent();
   ASSERT_EQ(OpenEditor(A, PA), 1);
   ASSERT_EQ(OpenEditor(B, PB), 1);
@@ -238,20 +223,20 @@ TEST_F(EditorLifetime, TwoInstancesWithTheirEditorsOpenAtOnce) {
   EXPECT_EQ(ChildrenOf(PA), 1);
   EXPECT_EQ(ChildrenOf(PB), 1);
   // Closing one leaves the other working.
-  A.Dispatch(effEditClose);
+  A.Effect.EditClose();
   EXPECT_EQ(ChildrenOf(PA), 0);
   Idle(B);
   EXPECT_EQ(ChildrenOf(PB), 1);
   A.Close();
   Idle(B);
-  B.Dispatch(effEditClose);
+  B.Effect.EditClose();
   B.Close();
   EXPECT_EQ(ChildrenOf(PB), 0);
 }
 
 TEST_F(EditorLifetime, CloseWithTheEditorStillOpenTakesTheEditorAway) {
   TInstance I;
-  I.Open(Entry);
+  I.Open(*Library);
   const Window Parent = NewParent();
   ASSERT_EQ(OpenEditor(I, Parent), 1);
   Idle(I);
@@ -262,31 +247,31 @@ TEST_F(EditorLifetime, CloseWithTheEditorStillOpenTakesTheEditorAway) {
 
 TEST_F(EditorLifetime, SecondOpenWithoutCloseLeavesOneEditor) {
   TInstance I;
-  I.Open(Entry);
+  I.Open(*Library);
   const Window Parent = NewParent();
   ASSERT_EQ(OpenEditor(I, Parent), 1);
   Idle(I);
   ASSERT_EQ(OpenEditor(I, Parent), 1);
   Idle(I);
   EXPECT_EQ(ChildrenOf(Parent), 1);
-  I.Dispatch(effEditClose);
+  I.Effect.EditClose();
   EXPECT_EQ(ChildrenOf(Parent), 0);
   I.Close();
 }
 
 TEST_F(EditorLifetime, RectangleQueryWithANullPointerAnswersZero) {
   TInstance I;
-  I.Open(Entry);
-  EXPECT_EQ(I.Dispatch(effEditGetRect), 0);
+  I.Open(*Library);
+  EXPECT_EQ(I.Effect.Dispatch(effEditGetRect), 0);
   const Window Parent = NewParent();
   ASSERT_EQ(OpenEditor(I, Parent), 1);
-  EXPECT_EQ(I.Dispatch(effEditGetRect), 0);
+  EXPECT_EQ(I.Effect.Dispatch(effEditGetRect), 0);
   ERect* Rect = nullptr;
-  ASSERT_EQ(I.Dispatch(effEditGetRect, 0, 0, &Rect), 1);
+  ASSERT_EQ(I.Effect.Dispatch(effEditGetRect, 0, 0, &Rect), 1);
   ASSERT_NE(Rect, nullptr);
   EXPECT_EQ(Rect->Right - Rect->Left, 338);
   EXPECT_EQ(Rect->Bottom - Rect->Top, 310);
-  I.Dispatch(effEditClose);
+  I.Effect.EditClose();
   I.Close();
 }
 
@@ -295,16 +280,15 @@ TEST_F(EditorLifetime, RectangleQueryWithANullPointerAnswersZero) {
 TEST_F(EditorLifetime, LibraryUnloadsAfterItsLastInstanceClosed) {
   for (int Round = 0; Round < 3; ++Round) {
     TInstance I;
-    I.Open(Entry);
+    I.Open(*Library);
     const Window Parent = NewParent();
     ASSERT_EQ(OpenEditor(I, Parent), 1);
     Idle(I);
-    I.Dispatch(effEditClose);
+    I.Effect.EditClose();
     I.Close();
-    ASSERT_EQ(dlclose(Library), 0);
-    Library = nullptr;
-    EXPECT_EQ(dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD), nullptr)
-        << "the library stayed loaded after dlclose";
+    ASSERT_TRUE(Library->Unload());
+    Library.reset();
+    EXPECT_FALSE(TEffectLibrary::IsLoaded(OMBREL_PLUGIN_PATH)) << "the library stayed loaded after dlclose";
     Lifetime::SetUp();
   }
 }
@@ -376,17 +360,17 @@ TEST(DyingServer, EditorOutlivesItsXServerAndIsClosedCleanly) { ExpectCleanExit(
 // host automates every parameter, so that each idle repaints. The host never
 // touches its own dead connection again; the editor's idles and close must
 // not either, and closing the instance and unloading free everything.
-void OutliveTheServer(void* Library, TInstance& I, TXvfbServer& Server) {
+void OutliveTheServer(TEffectLibrary& Library, TInstance& I, TXvfbServer& Server) {
   std::atomic<bool> Stop{false};
   std::thread Automation([&] {
     for (int n = 0; !Stop.load(); ++n) {
-      I.Effect->SetParameter(I.Effect, n % 12, static_cast<float>(n % 101) / 100);
+      I.Effect.SetParameter(n % 12, static_cast<float>(n % 101) / 100);
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   });
   auto Idle = [&](int Times) {
     for (int i = 0; i < Times; ++i) {
-      I.Dispatch(effEditIdle);
+      I.Effect.EditIdle();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   };
@@ -395,10 +379,10 @@ void OutliveTheServer(void* Library, TInstance& I, TXvfbServer& Server) {
   Idle(50);
   Stop.store(true);
   Automation.join();
-  I.Dispatch(effEditClose);
+  I.Effect.EditClose();
   Idle(5);
   I.Close();
-  EXPECT_EQ(dlclose(Library), 0);
+  EXPECT_TRUE(Library.Unload());
 }
 
 // The child's part: open an instance (with its editor, by role), leave it
@@ -406,10 +390,10 @@ void OutliveTheServer(void* Library, TInstance& I, TXvfbServer& Server) {
 TEST(NeverClosedChild, LeavesItsInstanceOpen) {
   const char* Role = std::getenv(kChildRole);
   if (!Role) GTEST_SKIP() << "run by the NeverClosed tests";
-  void* Library = dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(Library, nullptr) << dlerror();
+  // A host that never unloads the library: it stays loaded until the process ends.
+  static TEffectLibrary* const Library = new TEffectLibrary(OMBREL_PLUGIN_PATH);
   TInstance I;
-  I.Open(reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain")));
+  I.Open(*Library);
   ASSERT_TRUE(I.Process(4));
   if (std::strcmp(Role, "instance") == 0) return;
 
@@ -426,13 +410,13 @@ TEST(NeverClosedChild, LeavesItsInstanceOpen) {
   const Window Parent = XCreateSimpleWindow(Host, DefaultRootWindow(Host), 0, 0, 360, 330, 0, 0, 0);
   XMapWindow(Host, Parent);
   XSync(Host, False);
-  ASSERT_EQ(I.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(Parent)), 1);
+  ASSERT_EQ(I.Effect.EditOpen(reinterpret_cast<void*>(Parent)), 1);
   for (int i = 0; i < 3; ++i) {
     XSync(Host, False);
-    I.Dispatch(effEditIdle);
+    I.Effect.EditIdle();
   }
   if (std::strcmp(Role, "host-display-closed") == 0) XCloseDisplay(Host);  // the host's window goes with it
-  if (std::strcmp(Role, "server-killed") == 0) return OutliveTheServer(Library, I, *Server);
+  if (std::strcmp(Role, "server-killed") == 0) return OutliveTheServer(*Library, I, *Server);
   if (ServerDies) {
     XCloseDisplay(Host);
     Server->Stop(SIGKILL);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "Host/EffectProxy.h"
 #include "OmbrelDM.h"
 #include "VST/HostText.h"
 
@@ -51,21 +52,18 @@ struct TAllocationCount {
 class Misuse : public ::testing::Test {
  protected:
   void SetUp() override {
-    Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
-    ASSERT_NE(Effect, nullptr);
+    Effect = TEffectProxy(CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback));
+    ASSERT_TRUE(Effect);
   }
   void TearDown() override {
-    if (Effect) Dispatch(effClose);
-  }
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                      float Opt = 0.0f) {
-    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
+    if (Effect) Effect.Close();
   }
   TOmbrelDataModule& Module() { return *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User)); }
 
-  // Frames of a 0.5 sine on both channels through the 32-bit entry in blocks of Block
+  // Frames of a 0.5 sine on both channels through a 32-bit entry in blocks of Block
   // frames; every output sample must be finite. Returns the largest output magnitude.
-  double Run(int Frames, int Block = 512, TProcessAudioFunc Entry = nullptr) {
+  double Run(int Frames, int Block = 512,
+             void (TEffectProxy::*Entry)(float**, float**, TVstInt32) const = &TEffectProxy::Process) {
     std::vector<float> In0(static_cast<size_t>(Block)), In1(In0.size()), Out0(In0.size()), Out1(In0.size());
     float* In[2] = {In0.data(), In1.data()};
     float* Out[2] = {Out0.data(), Out1.data()};
@@ -76,7 +74,7 @@ class Misuse : public ::testing::Test {
       std::fill(Out1.begin(), Out1.end(), 0.0f);
       {
         TAllocationCount Count;
-        (Entry ? Entry : Effect->Process32Replacing)(Effect, In, Out, Block);
+        (Effect.*Entry)(In, Out, Block);
         EXPECT_EQ(Allocations, 0u) << "a process call allocated";
       }
       for (int i = 0; i < Block; ++i) {
@@ -92,7 +90,7 @@ class Misuse : public ::testing::Test {
   }
 
   TFakeHost Host;
-  TVSTEffect* Effect = nullptr;
+  TEffectProxy Effect;
 };
 
 // Block sizes: stored as given; the reserve stays bounded and blocks longer
@@ -105,15 +103,16 @@ struct TBlockCase {
 class MisuseBlockSize : public Misuse, public ::testing::WithParamInterface<TBlockCase> {};
 
 TEST_P(MisuseBlockSize, AnnouncedSizeNeitherAllocatesMuchNorLimitsTheBlocks) {
-  Dispatch(effOpen);
+  Effect.Open();
   {
     TAllocationCount Count;
-    Dispatch(effSetBlockSize, 0, GetParam().Announced);
+    Effect.SetBlockSize(GetParam().Announced);
     EXPECT_LE(AllocatedBytes, size_t(4) << 20) << "announcing a block size reserved " << AllocatedBytes << " bytes";
   }
-  Dispatch(effMainsChanged, 0, 1);
+  Effect.Resume();
   EXPECT_GT(Run(4 * GetParam().Frames, GetParam().Frames), 0.01);
-  EXPECT_GT(Run(GetParam().Frames, GetParam().Frames, Effect->Process), 0.01);  // the accumulating entry too
+  EXPECT_GT(Run(GetParam().Frames, GetParam().Frames, &TEffectProxy::ProcessAccumulating),
+            0.01);  // the accumulating entry too
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MisuseBlockSize,
@@ -131,14 +130,14 @@ struct TRateCase {
 class MisuseSampleRate : public Misuse, public ::testing::WithParamInterface<TRateCase> {};
 
 TEST_P(MisuseSampleRate, AudioAndMetersStayFinite) {
-  if (!GetParam().BeforeOpen) Dispatch(effOpen);
-  EXPECT_EQ(Dispatch(effSetSampleRate, 0, 0, nullptr, GetParam().Rate), 1);
-  if (GetParam().BeforeOpen) Dispatch(effOpen);
+  if (!GetParam().BeforeOpen) Effect.Open();
+  EXPECT_EQ(Effect.SetSampleRate(GetParam().Rate), 1);
+  if (GetParam().BeforeOpen) Effect.Open();
   ASSERT_NE(Module().Amplifier(), nullptr);
   // The opening values are in place, and a meter speed set afterwards meets the odd rate.
-  EXPECT_FLOAT_EQ(Effect->GetParameter(Effect, 7), 1.0f);
-  Effect->SetParameter(Effect, 9, 0.3f);
-  Dispatch(effMainsChanged, 0, 1);
+  EXPECT_FLOAT_EQ(Effect.Parameter(7), 1.0f);
+  Effect.SetParameter(9, 0.3f);
+  Effect.Resume();
   EXPECT_GT(Run(16384), 0.01);
   // Followers hold the two-channel sum: a 0.5 sine on both reads at most 1.
   EXPECT_TRUE(Module().InLevel() >= 0 && Module().InLevel() <= 1.0) << Module().InLevel();
@@ -161,11 +160,11 @@ struct TValueCase {
 class MisuseParameterValue : public Misuse, public ::testing::WithParamInterface<TValueCase> {};
 
 TEST_P(MisuseParameterValue, OutOfRangeClampsAndNonFiniteIsRefused) {
-  Dispatch(effOpen);
+  Effect.Open();
   const int Index = GetParam().Index;
-  const float Opening = Effect->GetParameter(Effect, Index), OpeningReal = Module().GetParameter(Index);
-  Effect->SetParameter(Effect, Index, GetParam().Value);
-  const float Read = Effect->GetParameter(Effect, Index);
+  const float Opening = Effect.Parameter(Index), OpeningReal = Module().GetParameter(Index);
+  Effect.SetParameter(Index, GetParam().Value);
+  const float Read = Effect.Parameter(Index);
   if (std::isfinite(GetParam().Value)) {
     EXPECT_TRUE(Read >= 0.0f && Read <= 1.0f) << Read;
   } else {
@@ -173,8 +172,8 @@ TEST_P(MisuseParameterValue, OutOfRangeClampsAndNonFiniteIsRefused) {
     EXPECT_EQ(Module().GetParameter(Index), OpeningReal);
   }
   EXPECT_TRUE(std::isfinite(Run(2048)));
-  Effect->SetParameter(Effect, Index, Opening);
-  EXPECT_EQ(Effect->GetParameter(Effect, Index), Opening);
+  Effect.SetParameter(Index, Opening);
+  EXPECT_EQ(Effect.Parameter(Index), Opening);
   EXPECT_TRUE(std::isfinite(Run(2048)));
 }
 
@@ -199,10 +198,10 @@ struct TTextCase {
 class MisuseTextBuffer : public Misuse, public ::testing::WithParamInterface<TTextCase> {};
 
 TEST_P(MisuseTextBuffer, WritesStayWithinTheDocumentedMaximum) {
-  Dispatch(effOpen);
+  Effect.Open();
   constexpr std::uint8_t kUntouched = 0xA5;
   std::vector<std::uint8_t> Region(256, kUntouched);  // the host's 8 bytes, then whatever it keeps behind them
-  Dispatch(GetParam().Opcode, GetParam().Index, 0, Region.data());
+  Effect.Dispatch(GetParam().Opcode, GetParam().Index, 0, Region.data());
   const void* Zero = std::memchr(Region.data(), 0, GetParam().Maximum);
   ASSERT_NE(Zero, nullptr) << "no terminating zero within " << GetParam().Maximum << " bytes";
   const size_t Written = static_cast<size_t>(static_cast<const std::uint8_t*>(Zero) - Region.data()) + 1;
@@ -228,11 +227,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, MisuseTextBuffer, ::testing::ValuesIn(EveryTextO
 // a NaN once passed through the unsmoothed mapping made every later value of
 // that parameter NaN, so the host could never set it again.
 TEST_F(Misuse, ANumberAfterNaNIsStoredAsTheNumber) {
-  Dispatch(effOpen);
+  Effect.Open();
   for (int i = 0; i < 12; ++i) {
-    Effect->SetParameter(Effect, i, kNaN);
-    Effect->SetParameter(Effect, i, 0.25f);
-    EXPECT_NEAR(Effect->GetParameter(Effect, i), 0.25f, 1e-5f) << i;
+    Effect.SetParameter(i, kNaN);
+    Effect.SetParameter(i, 0.25f);
+    EXPECT_NEAR(Effect.Parameter(i), 0.25f, 1e-5f) << i;
     EXPECT_TRUE(std::isfinite(Module().GetParameter(i))) << i;
   }
 }
@@ -240,14 +239,14 @@ TEST_F(Misuse, ANumberAfterNaNIsStoredAsTheNumber) {
 // Found by the host-interface fuzzer (corpus: Tests/Fuzz/corpus/host_interface/many-events):
 // an event list longer than the two slots the record declares.
 TEST_F(Misuse, EventListsLongerThanTwoSlotsAreRead) {
-  Dispatch(effOpen);
+  Effect.Open();
   std::vector<TVstMidiEvent> Midi(5, TVstMidiEvent{etMidi, 24, 0, 0, 0, 0, {0x90, 60, 100, 0}, 0, 0, 0, 0});
   std::vector<std::uint8_t> List(sizeof(TVstEvents) + 3 * sizeof(TVstEvent*));
   auto* Events = reinterpret_cast<TVstEvents*>(List.data());
   Events->NumEvents = 5;
   TVstEvent** Slots = Events->Events;
   for (int i = 0; i < 5; ++i) Slots[i] = reinterpret_cast<TVstEvent*>(&Midi[static_cast<size_t>(i)]);
-  EXPECT_EQ(Dispatch(effProcessEvents, 0, 0, Events), 1);
+  EXPECT_EQ(Effect.Dispatch(effProcessEvents, 0, 0, Events), 1);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 // allocations show.
 //
 // OMBREL_UNLOAD_CYCLES sets the cycle count (default 1000).
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -15,14 +14,13 @@
 #include <cstdlib>
 
 #include "../XvfbServer.h"
-#include "VST/VSTEffect.h"
+#include "Host/EffectLibrary.h"
 
 // Xlib's headers come last: their macros (None, Bool, ExitStatus) would clash with the others.
 #include <X11/Xlib.h>
 
 namespace {
 
-using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
 constexpr long kMiB = 1024 * 1024;
 
 TVstIntPtr VST_CALL HostCallback(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void*, float) {
@@ -54,27 +52,21 @@ long HeapBytes() {
 class Unload : public ::testing::Test {
  protected:
   // One load of the library with one instance; Parent, if not 0, gets the
-  // instance's editor for a few idles. False on the first step that fails.
+  // instance's editor for a few idles. False when a step fails; a library
+  // that does not load or gives no instance throws.
   bool LoadAndUnload(Window Parent = 0) {
-    void* Library = dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (!Library) return false;
-    auto Entry = reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"));
-    TVSTEffect* Effect = Entry ? Entry(&HostCallback) : nullptr;
-    bool Done = Effect != nullptr;
-    if (Done) {
-      auto Dispatch = [Effect](TVstInt32 Opcode, void* Ptr = nullptr) {
-        return Effect->Dispatcher(Effect, Opcode, 0, 0, Ptr, 0);
-      };
-      Dispatch(effOpen);
-      if (Parent) {
-        Done = Dispatch(effEditOpen, reinterpret_cast<void*>(Parent)) == 1;
-        for (int i = 0; i < 3; ++i) Dispatch(effEditIdle);
-        Dispatch(effEditClose);
-      }
-      Done = Dispatch(effClose) == 1 && Done;
+    TEffectLibrary Library(OMBREL_PLUGIN_PATH);
+    TEffectProxy Effect = Library.CreateEffect(&HostCallback);
+    bool Done = true;
+    Effect.Open();
+    if (Parent) {
+      Done = Effect.EditOpen(reinterpret_cast<void*>(Parent)) == 1;
+      for (int i = 0; i < 3; ++i) Effect.EditIdle();
+      Effect.EditClose();
     }
+    Done = Effect.Close() == 1 && Done;
     // The library must really go: one that stayed loaded would hide its residue.
-    return dlclose(Library) == 0 && !dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD) && Done;
+    return Library.Unload() && !TEffectLibrary::IsLoaded(OMBREL_PLUGIN_PATH) && Done;
   }
 
   void ExpectFlatOverCycles(const char* What, Window Parent = 0) {

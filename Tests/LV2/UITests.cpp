@@ -6,7 +6,6 @@
 // VST 2.4 library's editor shows the same value), the meter follows the level
 // port of its source, and the host's own writes never come back to it.
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -22,9 +21,9 @@
 #include <vector>
 
 #include "../XvfbServer.h"
+#include "Host/LoadedEffect.h"
 #include "LV2Plugin.h"
 #include "LV2UIHost.h"
-#include "VST/VSTEffect.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -62,40 +61,27 @@ int GreenOf(unsigned long P) { return static_cast<int>((P >> 8) & 0xFF); }
 int BlueOf(unsigned long P) { return static_cast<int>(P & 0xFF); }
 
 // The VST 2.4 library's editor in a host window of its own, with a host that only answers the handshake.
+// Throws EHostError when the library does not load.
 class TVSTEditor {
  public:
-  TVSTEditor(Display* Host, Window Parent) : FHost(Host) {
-    void* Library = dlopen(OMBREL_VST_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    auto Entry = Library ? reinterpret_cast<TVSTEffect* (*)(TAudioMasterCallback)>(dlsym(Library, "VSTPluginMain"))
-                         : nullptr;
-    FEffect = Entry ? Entry(&Callback) : nullptr;
-    if (!FEffect) return;
-    Dispatch(effOpen);
-    Dispatch(effEditOpen, reinterpret_cast<void*>(Parent));
+  TVSTEditor(Display* Host, Window Parent) : FHost(Host), FEffect(OMBREL_VST_LIBRARY, &Callback) {
+    FEffect.EditOpen(reinterpret_cast<void*>(Parent));
   }
-  ~TVSTEditor() {
-    if (!FEffect) return;
-    Dispatch(effEditClose);
-    Dispatch(effClose);
-  }
-  bool Valid() const { return FEffect != nullptr; }
+  ~TVSTEditor() { FEffect.EditClose(); }
   // A parameter's normalised value, as a host's setParameter gives it.
-  void Set(int Index, float Normalised) { FEffect->SetParameter(FEffect, Index, Normalised); }
+  void Set(int Index, float Normalised) { FEffect.SetParameter(Index, Normalised); }
   void Idle() {
     XSync(FHost, False);
-    Dispatch(effEditIdle);
+    FEffect.EditIdle();
   }
 
  private:
   static TVstIntPtr VST_CALL Callback(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void*, float) {
     return Opcode == amVersion ? 2400 : 0;
   }
-  TVstIntPtr Dispatch(TVstInt32 Opcode, void* Ptr = nullptr) {
-    return FEffect->Dispatcher(FEffect, Opcode, 0, 0, Ptr, 0);
-  }
 
   Display* FHost;
-  TVSTEffect* FEffect = nullptr;
+  TLoadedEffect FEffect;
 };
 
 class LV2UIInX : public ::testing::Test {
@@ -290,7 +276,6 @@ TEST_F(LV2UIInX, InputPortEventMovesTheDialAndItsText) {
 
   const Window VSTParent = NewWindow(420);
   TVSTEditor VST(Host, VSTParent);
-  ASSERT_TRUE(VST.Valid());
   VST.Set(kInputGain, (6.0f + 24) / 48);
   const auto VSTShows = [&] {
     for (int i = 0; i < 500; ++i) {

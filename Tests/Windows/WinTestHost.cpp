@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "GUI/Png.h"
-#include "VST/VSTEffect.h"
+#include "Host/LoadedEffect.h"
 
 namespace {
 
@@ -50,42 +50,6 @@ TVstIntPtr VST_CALL HostCallback(TVSTEffect*, TVstInt32 Opcode, TVstInt32 Index,
     default: return 0;
   }
 }
-
-class TLoadedPlugin {
- public:
-  explicit TLoadedPlugin(const std::string& Path) : FModule(LoadLibraryA(Path.c_str())) {
-    if (!FModule) throw std::runtime_error("LoadLibrary failed for " + Path);
-    auto Entry = reinterpret_cast<TVSTEffect*(VST_CALL*)(TAudioMasterCallback)>(
-        reinterpret_cast<void*>(GetProcAddress(FModule, "VSTPluginMain")));
-    Main = reinterpret_cast<void*>(GetProcAddress(FModule, "main"));
-    if (!Entry) throw std::runtime_error("no VSTPluginMain export");
-    Effect = Entry(HostCallback);
-    if (!Effect) throw std::runtime_error("VSTPluginMain answered null");
-    Dispatch(effOpen);
-  }
-  ~TLoadedPlugin() {
-    Dispatch(effClose);
-    FreeLibrary(FModule);
-  }
-  TLoadedPlugin(const TLoadedPlugin&) = delete;
-  TLoadedPlugin& operator=(const TLoadedPlugin&) = delete;
-
-  TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
-                      float Opt = 0) {
-    return Effect->Dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
-  }
-  std::string Text(TVstInt32 Opcode, TVstInt32 Index = 0) {
-    char Buffer[256] = {};
-    Dispatch(Opcode, Index, 0, Buffer);
-    return Buffer;
-  }
-
-  TVSTEffect* Effect = nullptr;
-  void* Main = nullptr;
-
- private:
-  HMODULE FModule;
-};
 
 // Stereo 32-bit float WAV files: ours are written plainly; a reader skips the chunks it does not need.
 struct TAudio {
@@ -152,9 +116,11 @@ TAudio TestSignal() {
 }
 
 int Identity(const std::string& Dll) {
-  TLoadedPlugin P(Dll);
-  TVSTEffect& E = *P.Effect;
-  Check(P.Main != nullptr, "the DLL exports main");
+  const TLoadedEffect P(Dll, HostCallback);
+  const TVSTEffect& E = *P.Record();
+  const TPluginEntry Main = P.Library().Export("main");
+  Check(P.Library().Export("VSTPluginMain") != nullptr, "the DLL exports VSTPluginMain");
+  Check(Main != nullptr, "the DLL exports main");
   Check(E.Magic == kEffectMagic, "magic 'VstP'");
   Check(E.UniqueID == ('O' << 24 | 'M' << 16 | 'B' << 8 | 'L'), "unique identifier OMBL");
   Check(E.EffectFlags == 4121, "flags 4121, got " + std::to_string(E.EffectFlags));
@@ -167,7 +133,7 @@ int Identity(const std::string& Dll) {
   // The normalised value that reads 0.5 ms, found by bisection on what the display says
   // (below 1 ms it counts microseconds).
   auto AttackMs = [&](float N) {
-    P.Effect->SetParameter(P.Effect, 3, N);
+    P.SetParameter(3, N);
     const double Shown = std::stod(P.Text(effGetParamDisplay, 3));
     return P.Text(effGetParamLabel, 3) == "ms" ? Shown : Shown / 1000;
   };
@@ -178,10 +144,9 @@ int Identity(const std::string& Dll) {
   // The micro sign in Windows-1252: one byte.
   Check(P.Text(effGetParamLabel, 3) == "\xB5s", "Attack's label at 0.5 ms is B5 73");
   // The second entry makes its own instance.
-  auto Main = reinterpret_cast<TVSTEffect*(VST_CALL*)(TAudioMasterCallback)>(P.Main);
-  if (TVSTEffect* Second = Main ? Main(HostCallback) : nullptr) {
-    Check(Second != P.Effect && Second->UniqueID == E.UniqueID, "main opens a second instance");
-    Second->Dispatcher(Second, effClose, 0, 0, nullptr, 0);
+  if (TEffectProxy Second(Main ? Main(HostCallback) : nullptr); Second) {
+    Check(Second.Record() != P.Record() && Second->UniqueID == E.UniqueID, "main opens a second instance");
+    Second.Close();
   } else {
     Check(false, "main answers an effect");
   }
@@ -194,16 +159,16 @@ int Render(const std::string& Dll, const std::string& InPath, const std::string&
   TAudio Out;
   Out.Channels = In.Channels;
   Out.Samples.resize(In.Samples.size());
-  TLoadedPlugin P(Dll);
-  P.Dispatch(effSetSampleRate, 0, 0, nullptr, kSampleRate);
-  P.Dispatch(effSetBlockSize, 0, kBlock);
+  const TLoadedEffect P(Dll, HostCallback);
+  P.SetSampleRate(kSampleRate);
+  P.SetBlockSize(kBlock);
   for (const std::string& S : Settings) {
     const std::size_t Equals = S.find('=');
-    P.Effect->SetParameter(P.Effect, std::stoi(S.substr(0, Equals)), std::stof(S.substr(Equals + 1)));
+    P.SetParameter(std::stoi(S.substr(0, Equals)), std::stof(S.substr(Equals + 1)));
   }
-  P.Dispatch(effSetProcessPrecision, 0, 0);
-  P.Dispatch(effMainsChanged, 0, 1);
-  P.Dispatch(effStartProcess);
+  P.SetProcessPrecision(pp32);
+  P.Resume();
+  P.StartProcess();
   std::vector<float> Buffers(4 * kBlock);
   float* Inputs[2] = {&Buffers[0], &Buffers[kBlock]};
   float* Outputs[2] = {&Buffers[2 * kBlock], &Buffers[3 * kBlock]};
@@ -211,12 +176,12 @@ int Render(const std::string& Dll, const std::string& InPath, const std::string&
     const int Frames = std::min(kBlock, In.Frames() - Start);
     for (int F = 0; F < Frames; ++F)
       for (int C = 0; C < 2; ++C) Inputs[C][F] = In.Samples[(Start + F) * 2 + C];
-    P.Effect->Process32Replacing(P.Effect, Inputs, Outputs, Frames);
+    P.Process(Inputs, Outputs, Frames);
     for (int F = 0; F < Frames; ++F)
       for (int C = 0; C < 2; ++C) Out.Samples[(Start + F) * 2 + C] = Outputs[C][F];
   }
-  P.Dispatch(effStopProcess);
-  P.Dispatch(effMainsChanged, 0, 0);
+  P.StopProcess();
+  P.Suspend();
   WriteWav(OutPath, Out);
   return 0;
 }
@@ -246,14 +211,14 @@ LRESULT CALLBACK FrameProc(HWND Window, UINT Message, WPARAM W, LPARAM L) {
   return DefWindowProcW(Window, Message, W, L);
 }
 
-void Pump(TLoadedPlugin& P, int Rounds) {
+void Pump(const TEffectProxy& P, int Rounds) {
   for (int R = 0; R < Rounds; ++R) {
     MSG Msg;
     while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&Msg);
       DispatchMessageW(&Msg);
     }
-    P.Dispatch(effEditIdle);
+    P.EditIdle();
     Sleep(10);
   }
 }
@@ -280,7 +245,7 @@ TPixelMap Screenshot(HWND Window, int Width, int Height) {
 }
 
 int Editor(const std::string& Dll, const std::string& ShotPath) {
-  TLoadedPlugin P(Dll);
+  const TLoadedEffect P(Dll, HostCallback);
   HINSTANCE Instance = GetModuleHandleW(nullptr);
   WNDCLASSW Class{};
   Class.lpfnWndProc = FrameProc;
@@ -292,7 +257,7 @@ int Editor(const std::string& Dll, const std::string& ShotPath) {
                                400, 400, nullptr, nullptr, Instance, nullptr);
   Check(Frame != nullptr, "the host window opens");
   ShowWindow(Frame, SW_SHOWNORMAL);
-  Check(P.Dispatch(effEditOpen, 0, 0, Frame) == 1, "effEditOpen answers 1");
+  Check(P.EditOpen(Frame) == 1, "effEditOpen answers 1");
   ERect* Rect = nullptr;
   Check(P.Dispatch(effEditGetRect, 0, 0, &Rect) == 1 && Rect, "effEditGetRect answers the rectangle");
   const int Width = Rect ? Rect->Right - Rect->Left : 0, Height = Rect ? Rect->Bottom - Rect->Top : 0;
@@ -306,14 +271,14 @@ int Editor(const std::string& Dll, const std::string& ShotPath) {
   Pump(P, 30);
 
   // The ratio dial (its centre at 208, 68): one wheel notch up changes Ratio (parameter 5) and tells the host.
-  const float Ratio = P.Effect->GetParameter(P.Effect, 5);
+  const float Ratio = P.Parameter(5);
   POINT At{208, 68};
   ClientToScreen(Editor, &At);
   SendMessageW(Editor, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(At.x, At.y));
-  Check(P.Effect->GetParameter(P.Effect, 5) > Ratio, "the wheel turns the ratio dial up");
+  Check(P.Parameter(5) > Ratio, "the wheel turns the ratio dial up");
   Check(LastAutomatedIndex == 5, "the host hears of the ratio change");
   // A drag upwards with the left button turns it further.
-  const float Wheeled = P.Effect->GetParameter(P.Effect, 5);
+  const float Wheeled = P.Parameter(5);
   SetFocus(Frame);
   SendMessageW(Editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(208, 68));
   Check(GetFocus() == Frame, "a click on a dial leaves the keyboard with the host's window");
@@ -321,7 +286,7 @@ int Editor(const std::string& Dll, const std::string& ShotPath) {
   SendMessageW(Editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(208, 40));
   SendMessageW(Editor, WM_LBUTTONUP, 0, MAKELPARAM(208, 40));
   Check(GetCapture() != Editor, "the release ends the capture");
-  Check(P.Effect->GetParameter(P.Effect, 5) > Wheeled, "dragging up turns the ratio dial up");
+  Check(P.Parameter(5) > Wheeled, "dragging up turns the ratio dial up");
   // A right click on the meter opens its speed menu in a pop-up window; Escape closes it.
   auto PopupOf = [&] {
     HWND Found = nullptr;
@@ -351,7 +316,7 @@ int Editor(const std::string& Dll, const std::string& ShotPath) {
   const auto Distinct = std::unique(Colours.begin(), Colours.end()) - Colours.begin();
   Check(Distinct > 200, "the screenshot shows the editor (" + std::to_string(Distinct) + " colours)");
 
-  P.Dispatch(effEditClose);
+  P.EditClose();
   Check(!IsWindow(Editor), "effEditClose removes the editor's window");
   DestroyWindow(Frame);
   return Failures ? 1 : 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzHost.h"
+#include "Host/EffectProxy.h"
 #include "VST/VSTModule.h"
 
 using fuzzhost::Check;
@@ -40,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, size_t Size) {
   const int Programs = In.ConsumeIntegralInRange(1, 4);
   const std::vector<std::uint8_t> Image = In.ConsumeRemainingBytes<std::uint8_t>();
 
-  TVSTEffect* Effect = CreateVSTEffect<TChunkModule>(&fuzzhost::Callback);
-  Check(Effect != nullptr, "the entry gives a record");
+  TEffectProxy Effect(CreateVSTEffect<TChunkModule>(&fuzzhost::Callback));
+  Check(static_cast<bool>(Effect), "the entry gives a record");
   auto& Module = *static_cast<TChunkModule*>(static_cast<TBasicVSTModule*>(Effect->User));
   TEffFlags Flags = Module.Flags();
   Flags.Include(effFlagsProgramChunks);
@@ -52,16 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, size_t Size) {
     Program.Chunk()->Write(&Mark, 1);
     Program.OnLoadChunk = TChunkEvent::Bind<&TChunkModule::LoadChunk>(&Module);
   }
-  Effect->Dispatcher(Effect, effOpen, 0, 0, nullptr, 0.0f);
+  Effect.Open();
 
   // Exactly the host's bytes: a read past them is a read past the allocation.
   auto Copy = std::make_unique<std::uint8_t[]>(Image.size());
   if (!Image.empty()) std::memcpy(Copy.get(), Image.data(), Image.size());
   const TVstIntPtr Taken =
-      Effect->Dispatcher(Effect, effSetChunk, Bank ? 0 : 1, static_cast<TVstIntPtr>(Image.size()), Copy.get(), 0.0f);
+      Effect.Dispatch(effSetChunk, Bank ? 0 : 1, static_cast<TVstIntPtr>(Image.size()), Copy.get());
 
   void* Back = nullptr;
-  const TVstIntPtr BackSize = Effect->Dispatcher(Effect, effGetChunk, Bank ? 0 : 1, 0, &Back, 0.0f);
+  const TVstIntPtr BackSize = Effect.Dispatch(effGetChunk, Bank ? 0 : 1, 0, &Back);
   const auto* BackBytes = static_cast<const std::uint8_t*>(Back);
   if (Taken != 0) {
     Check(Taken == static_cast<TVstIntPtr>(Image.size()), "a taken chunk answers its size");
@@ -76,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, size_t Size) {
       Check(Stream == std::vector<std::uint8_t>{static_cast<std::uint8_t>(i + 1)}, "a refused chunk changes nothing");
     }
   }
-  Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0.0f);
+  Effect.Close();
   return 0;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "FuzzHost.h"
+#include "Host/EffectProxy.h"
 #include "OmbrelDM.h"
 
 using fuzzhost::Check;
@@ -111,19 +112,18 @@ bool IsTextOutput(TVstInt32 Opcode) {
 
 class TSession {
  public:
-  TSession(TVSTEffect* Effect, FuzzedDataProvider& In) : FEffect(Effect), FIn(In) {}
+  TSession(TEffectProxy Effect, FuzzedDataProvider& In) : FEffect(Effect), FIn(In) {}
 
-  bool Alive() const { return FEffect != nullptr; }
+  bool Alive() const { return static_cast<bool>(FEffect); }
 
   void Close() {
-    if (FEffect) FEffect->Dispatcher(FEffect, effClose, 0, 0, nullptr, 0.0f);
-    FEffect = nullptr;
+    if (FEffect) FEffect.Close();
   }
 
   TVstIntPtr Dispatch(TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value, void* Ptr, float Opt) {
     if (Opcode == effSetSampleRate || Opcode == effSetBlockSizeAndSampleRate) NoteRate(Opt);
-    const TVstIntPtr Result = FEffect->Dispatcher(FEffect, Opcode, Index, Value, Ptr, Opt);
-    if (Opcode == effClose) FEffect = nullptr;  // the record went with the module
+    const TVstIntPtr Result = FEffect.Dispatch(Opcode, Index, Value, Ptr, Opt);
+    if (Opcode == effClose) FEffect = TEffectProxy();  // the record went with the module
     return Result;
   }
 
@@ -131,10 +131,10 @@ class TSession {
     switch (FIn.ConsumeIntegralInRange(0, 9)) {
       case 0: DispatchAnything(); break;
       case 1: SetParameter(); break;
-      case 2: FEffect->GetParameter(FEffect, AnyIndex(FIn)); break;
-      case 3: Process<float>(FEffect->Process32Replacing, false); break;
-      case 4: Process<double>(FEffect->Process64Replacing, false); break;
-      case 5: Process<float>(FEffect->Process, false); break;
+      case 2: FEffect.Parameter(AnyIndex(FIn)); break;
+      case 3: Process<float>(&TEffectProxy::Process, false); break;
+      case 4: Process<double>(&TEffectProxy::Process, false); break;
+      case 5: Process<float>(&TEffectProxy::ProcessAccumulating, false); break;
       case 6: SetChunk(); break;
       case 7: {
         auto Text = AnyText(FIn, 300);
@@ -148,9 +148,9 @@ class TSession {
       }
       default:
         if (FIn.ConsumeBool())
-          Process<float>(FEffect->Process32Replacing, true);
+          Process<float>(&TEffectProxy::Process, true);
         else
-          Process<double>(FEffect->Process64Replacing, true);
+          Process<double>(&TEffectProxy::Process, true);
     }
   }
 
@@ -179,7 +179,7 @@ class TSession {
   void SetParameter() {
     const TVstInt32 Index = AnyIndex(FIn);
     const float Value = AnyFloat(FIn);
-    FEffect->SetParameter(FEffect, Index, Value);
+    FEffect.SetParameter(Index, Value);
     if (Index >= 0 && Index < FEffect->numParams && !std::isnan(Value))
       Check(std::isfinite(Module()->GetParameter(Index)), "a finite normalised value stores a finite real value");
   }
@@ -273,8 +273,9 @@ class TSession {
     Dispatch(effProcessEvents, 0, 0, Events, 0.0f);
   }
 
-  template <typename TSample, typename TEntry>
-  void Process(TEntry Entry, bool Sane) {
+  // Entry is the proxy's call of one process entry.
+  template <typename TSample>
+  void Process(void (TEffectProxy::*Entry)(TSample**, TSample**, TVstInt32) const, bool Sane) {
     int Frames = Sane ? FIn.ConsumeIntegralInRange(1, 256) : FIn.ConsumeIntegralInRange(-2, kMaxFrames);
     const bool InPlace = FIn.ConsumeBool();
     const bool NullArrays = !Sane && FIn.ConsumeIntegralInRange(0, 15) == 0;
@@ -299,7 +300,7 @@ class TSession {
       std::fill(Out1.begin(), Out1.end(), TSample(0));
     }
     const bool Checked = Sane && SaneSettings();
-    Entry(FEffect, NullArrays ? nullptr : Inputs, NullArrays ? nullptr : Outputs, Frames);
+    (FEffect.*Entry)(NullArrays ? nullptr : Inputs, NullArrays ? nullptr : Outputs, Frames);
     if (Frames <= 0 || NullArrays) {
       if (!InPlace)
         for (size_t i = 0; i < n; ++i) Check(Out0[i] == kUntouched && Out1[i] == kUntouched, "an empty call writes nothing");
@@ -310,7 +311,7 @@ class TSession {
       Check(std::isfinite(Outputs[0][i]) && std::isfinite(Outputs[1][i]), "finite samples give finite output");
   }
 
-  TVSTEffect* FEffect;
+  TEffectProxy FEffect;
   FuzzedDataProvider& FIn;
   double FDspRate = 44100;
 };
@@ -327,8 +328,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, size_t Size) {
   FuzzedDataProvider In(Data, Size);
   const std::uint8_t Setup = In.ConsumeIntegral<std::uint8_t>();
   fuzzhost::Product = (Setup & 1) ? "energyXT" : "Ombrel Fuzz Host";
-  TVSTEffect* Effect = CreateVSTEffect<TOmbrelDataModule>(&fuzzhost::Callback);
-  Check(Effect != nullptr, "the entry gives a record");
+  const TEffectProxy Effect(CreateVSTEffect<TOmbrelDataModule>(&fuzzhost::Callback));
+  Check(static_cast<bool>(Effect), "the entry gives a record");
   TSession Session(Effect, In);
   if ((Setup & 6) != 0) Session.Dispatch(effOpen, 0, 0, nullptr, 0.0f);  // now and then a host that never opens
   for (int Step = 0; Step < kMaxSteps && In.remaining_bytes() > 0 && Session.Alive(); ++Step) Session.Step();

@@ -3,16 +3,14 @@
 // passage, a host thread that already flushes denormals (as most hosts' audio threads
 // do) or not, instantiation, and the memory an opened instance holds.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <malloc.h>
 #include <xmmintrin.h>
 
 #include <cmath>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
-#include "VST/VSTEffect.h"
+#include "Host/EffectLibrary.h"
 
 namespace {
 
@@ -20,27 +18,22 @@ TVstIntPtr VST_CALL Host(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, v
   return Opcode == amVersion ? 2400 : 0;
 }
 
-using TEntry = TVSTEffect* (*)(TAudioMasterCallback);
-
-TEntry Entry() {
-  static TEntry Loaded = [] {
-    void* Library = dlopen(OMBREL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (!Library) throw std::runtime_error(dlerror());
-    return reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"));
-  }();
+const TEffectLibrary& Library() {
+  static const TEffectLibrary Loaded(OMBREL_PLUGIN_PATH);
   return Loaded;
 }
 
+// An instance opened at 44.1 kHz for blocks of BlockSize, and resumed.
 TVSTEffect* OpenInstance(int BlockSize) {
-  TVSTEffect* Effect = Entry()(&Host);
-  Effect->Dispatcher(Effect, effOpen, 0, 0, nullptr, 0);
-  Effect->Dispatcher(Effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
-  Effect->Dispatcher(Effect, effSetBlockSize, 0, BlockSize, nullptr, 0);
-  Effect->Dispatcher(Effect, effMainsChanged, 0, 1, nullptr, 0);
-  return Effect;
+  const TEffectProxy Effect = Library().CreateEffect(&Host);
+  Effect.Open();
+  Effect.SetSampleRate(44100.0f);
+  Effect.SetBlockSize(BlockSize);
+  Effect.Resume();
+  return Effect.Record();
 }
 
-void Close(TVSTEffect* Effect) { Effect->Dispatcher(Effect, effClose, 0, 0, nullptr, 0); }
+void Close(TVSTEffect* Effect) { TEffectProxy(Effect).Close(); }
 
 template <typename T>
 struct TBlock {
@@ -55,8 +48,10 @@ struct TBlock {
   T* OutPtr[2] = {Out[0].data(), Out[1].data()};
 };
 
-void Process(TVSTEffect* E, TBlock<float>& B, int n) { E->Process32Replacing(E, B.In, B.OutPtr, n); }
-void Process(TVSTEffect* E, TBlock<double>& B, int n) { E->Process64Replacing(E, B.In, B.OutPtr, n); }
+template <typename T>
+void Process(TVSTEffect* Effect, TBlock<T>& B, int n) {
+  TEffectProxy(Effect).Process(B.In, B.OutPtr, n);
+}
 
 void Report(benchmark::State& State, int Frames) {
   const double Total = static_cast<double>(State.iterations()) * Frames;

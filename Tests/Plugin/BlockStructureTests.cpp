@@ -16,8 +16,6 @@
 
 namespace {
 
-using TSettings = std::vector<std::pair<int, float>>;  // parameter index, normalised value
-
 // Quiet, loud, full-scale and silent stretches of noise (left) and a sweep (right).
 std::vector<double> Signal(int Channel, int Frames) {
   std::vector<double> Result(Frames);
@@ -63,16 +61,6 @@ uint64_t Bits(double x) { return std::bit_cast<uint64_t>(x); }
 
 class BlockStructure : public PluginFixture {
  protected:
-  // A freshly opened instance at 48 kHz with the settings.
-  void Reopen(const TSettings& Settings) {
-    Dispatch(effClose);
-    Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
-    Dispatch(effOpen);
-    Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    for (auto [Index, Value] : Settings) Effect->SetParameter(Effect, Index, Value);
-    Dispatch(effMainsChanged, 0, 1);
-  }
-
   // The signal through the module in the blocks of kBlocks, in turn.
   template <typename T>
   TRender Render(TVectorUnit Unit, bool InPlace) {
@@ -87,7 +75,7 @@ class BlockStructure : public PluginFixture {
       const int n = std::min(kBlocks[b], kFrames - Start);
       T* I[2] = {In[0].data() + Start, In[1].data() + Start};
       T* O[2] = {Out[0].data() + Start, Out[1].data() + Start};
-      Process(I, InPlace ? I : O, n);
+      Effect.Process(I, InPlace ? I : O, n);
       Start += n;
     }
     TRender Result{{}, Module().InLevel(), Module().OutLevel(), Module().GRReduction()};
@@ -126,7 +114,7 @@ class BlockStructure : public PluginFixture {
       for (bool InPlace : {false, true}) {
         const std::string Case = Name + (Unit == TVectorUnit::Avx2 ? " avx2" : " sse2") +
                                  (InPlace ? " in place" : " out of place") + (sizeof(T) == 4 ? " 32" : " 64");
-        Reopen(Settings);
+        Reopen(Settings, 48000.0f);
         const TRender Expected = Reference<T>();
         const TRender Actual = Render<T>(Unit, InPlace);
         EXPECT_TRUE(Actual.Bytes == Expected.Bytes) << Case;
@@ -136,10 +124,6 @@ class BlockStructure : public PluginFixture {
       }
     }
   }
-
- private:
-  void Process(float** In, float** Out, int n) { Effect->Process32Replacing(Effect, In, Out, n); }
-  void Process(double** In, double** Out, int n) { Effect->Process64Replacing(Effect, In, Out, n); }
 };
 
 TEST_F(BlockStructure, EveryBlockSizeAndVectorUnitGivesTheFrameByFrameResult) {

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "FakeHost.h"
 #include "Host/EffectProxy.h"
 #include "OmbrelDM.h"
 #include "OmbrelParameters.h"
+
+// Parameter settings as a host sends them: index, normalised value.
+using TSettings = std::vector<std::pair<int, float>>;
 
 class PluginFixture : public ::testing::Test {
  protected:
@@ -19,6 +23,16 @@ class PluginFixture : public ::testing::Test {
   }
   void TearDown() override {
     if (Effect) Effect.Close();
+  }
+
+  // A freshly opened instance in place of this one, at the rate, with the settings, resumed.
+  void Reopen(const TSettings& Settings, float SampleRate = 44100.0f) {
+    Effect.Close();
+    Effect = TEffectProxy(CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback));
+    Effect.Open();
+    Effect.SetSampleRate(SampleRate);
+    for (auto [Index, Value] : Settings) Effect.SetParameter(Index, Value);
+    Effect.Resume();
   }
 
   TOmbrelDataModule& Module() { return *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User)); }

@@ -14,8 +14,6 @@
 
 namespace {
 
-using TSettings = std::vector<std::pair<int, float>>;  // parameter index, normalised value
-
 // The opening state, the ends of every range (a mix of 0 passes the fade itself), the quietest output.
 const std::pair<std::string, TSettings> kSettings[] = {
     {"open", {}},
@@ -42,11 +40,7 @@ class Silence : public PluginFixture {
   // output from the fade on.
   template <typename T>
   std::vector<T> AfterLoud(const TSettings& Settings, double Seconds) {
-    Dispatch(effClose);
-    Effect = CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback);
-    Dispatch(effOpen);
-    for (auto [Index, Value] : Settings) Effect->SetParameter(Effect, Index, Value);
-    Dispatch(effMainsChanged, 0, 1);
+    Reopen(Settings);
     uint32_t Seed = 1;
     std::vector<T> Result;
     const int Loud = 44100, Quiet = static_cast<int>(Seconds * 44100);
@@ -62,7 +56,7 @@ class Silence : public PluginFixture {
       }
       T* I[2] = {In[0], In[1]};
       T* O[2] = {Out[0], Out[1]};
-      Process(I, O, 64);
+      Effect.Process(I, O, 64);
       if (Start >= Loud)
         for (int c = 0; c < 2; ++c) Result.insert(Result.end(), O[c], O[c] + 64);
     }
@@ -87,10 +81,6 @@ class Silence : public PluginFixture {
       EXPECT_TRUE(Plain == Flushing) << Name << (sizeof(T) == 4 ? " 32" : " 64");
     }
   }
-
- private:
-  void Process(float** In, float** Out, int n) { Effect->Process32Replacing(Effect, In, Out, n); }
-  void Process(double** In, double** Out, int n) { Effect->Process64Replacing(Effect, In, Out, n); }
 };
 
 TEST_F(Silence, AfterALoudPassageHoldsNoSubnormalAndIgnoresTheHostsMode) {

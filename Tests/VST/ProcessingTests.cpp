@@ -141,11 +141,11 @@ TEST_F(ProcessingTests, EventsRunWithDenormalsFlushedAndTheCallerKeepsItsMode) {
   const unsigned Original = _mm_getcsr();
   const unsigned Caller = Original & ~(kFlushToZero | kDenormalsAreZero);
   _mm_setcsr(Caller);
-  Accumulate(Floats.InPtr, Floats.OutPtr, 4);
+  Effect.ProcessAccumulating(Floats.InPtr, Floats.OutPtr, 4);
   const unsigned AfterAccumulating = _mm_getcsr();
-  Process(Floats.InPtr, Floats.OutPtr, 4);
+  Effect.Process(Floats.InPtr, Floats.OutPtr, 4);
   const unsigned After32 = _mm_getcsr();
-  Process(Doubles.InPtr, Doubles.OutPtr, 4);
+  Effect.Process(Doubles.InPtr, Doubles.OutPtr, 4);
   const unsigned After64 = _mm_getcsr();
   _mm_setcsr(Original);
   ASSERT_EQ(Seen.size(), 3u);

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "../XvfbServer.h"
 #include "Host/LoadedEffect.h"
 #include "LV2Plugin.h"
 #include "LV2UIHost.h"
@@ -29,22 +28,14 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-// Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+// Last: the Xlib headers it brings define macros (None, Bool, Status) that would clash with the others.
+#include "../XTestScene.h"
 
 namespace {
 
 constexpr int kWidth = 338, kHeight = 310;
 
 // Places on the editor, in its coordinates.
-struct TSpot {
-  int X, Y;
-};
-struct TArea {
-  int Left, Top, Width, Height;
-};
 constexpr TSpot kUpperPanelBorder{9, 60}, kLED{85, 151}, kInputBoxInside{21, 106}, kMeterFace{110, 194};
 constexpr TSpot kDialRatio{208, 68}, kLogo{175, 150};
 // Inside the upper panel's border: the four dials and their read-outs, on black.
@@ -53,8 +44,6 @@ constexpr TArea kInputDial{16, 36, 64, 64}, kInputText{16, 98, 64, 17}, kOutputD
 constexpr TArea kRatioDial{176, 36, 64, 64}, kRatioText{176, 98, 64, 17};
 // The VU meter with its caption.
 constexpr TArea kMeter{80, 179, 168, 72};
-
-using TPixels = std::vector<unsigned long>;
 
 int RedOf(unsigned long P) { return static_cast<int>((P >> 16) & 0xFF); }
 int GreenOf(unsigned long P) { return static_cast<int>((P >> 8) & 0xFF); }
@@ -84,75 +73,30 @@ class TVSTEditor {
   TLoadedEffect FEffect;
 };
 
-class LV2UIInX : public ::testing::Test {
+class LV2UIInX : public XTestScene {
  protected:
-  static void SetUpTestSuite() {
-    Server = new TXvfbServer;
-    if (!Server->DisplayName().empty()) setenv("DISPLAY", Server->DisplayName().c_str(), 1);
-  }
-  static void TearDownTestSuite() { delete Server; }
-
   void SetUp() override {
-    if (Server->DisplayName().empty() || !(Host = XOpenDisplay(Server->DisplayName().c_str())))
-      GTEST_SKIP() << "Xvfb could not start";
-    int Event, Error, Major, Minor;
-    ASSERT_TRUE(XTestQueryExtension(Host, &Event, &Error, &Major, &Minor));
-    Parent = NewWindow(20);
+    XTestScene::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Parent = NewHostWindow(20);
   }
   void TearDown() override {
     UI.reset();
-    if (Host) XCloseDisplay(Host);
+    XTestScene::TearDown();
   }
 
-  Window NewWindow(int Left) {
-    const Window W = XCreateSimpleWindow(Host, DefaultRootWindow(Host), Left, 40, 360, 330, 0, 0, 0);
-    XMapWindow(Host, W);
-    XSync(Host, False);
-    return W;
-  }
   // A new UI in the parent window, idled until its window shows.
   bool Open() {
     UI = std::make_unique<TLV2UIHost>(Parent);
     return UI->Valid() && IdleUntil([&] { return Viewable(UI->Widget()); });
   }
 
-  void Idle() {
+  void Idle() override {
     XSync(Host, False);
     UI->Idle();
   }
-  // Idles until Done holds; bounded, so a lost event fails instead of hanging.
-  bool IdleUntil(const std::function<bool()>& Done) {
-    for (int i = 0; i < 500; ++i) {
-      Idle();
-      if (Done()) return true;
-      usleep(2000);
-    }
-    return false;
-  }
 
-  std::vector<Window> Children(Window W) {
-    XSync(Host, False);
-    Window Root, ParentOfW, *List = nullptr;
-    unsigned Count = 0;
-    XQueryTree(Host, W, &Root, &ParentOfW, &List, &Count);
-    std::vector<Window> Result(List, List + Count);
-    if (List) XFree(List);
-    return Result;
-  }
-  bool Viewable(Window W) {
-    XWindowAttributes Attributes;
-    return W && XGetWindowAttributes(Host, W, &Attributes) && Attributes.map_state == IsViewable;
-  }
-  TPixels Capture(Window W, const TArea& A) {
-    XSync(Host, False);
-    TPixels Pixels;
-    XImage* Image = XGetImage(Host, W, A.Left, A.Top, A.Width, A.Height, AllPlanes, ZPixmap);
-    if (!Image) return Pixels;
-    for (int y = 0; y < A.Height; ++y)
-      for (int x = 0; x < A.Width; ++x) Pixels.push_back(XGetPixel(Image, x, y) & 0xFFFFFF);
-    XDestroyImage(Image);
-    return Pixels;
-  }
+  using XTestScene::Capture;
   TPixels Capture(const TArea& A) { return Capture(UI->Widget(), A); }
   unsigned long Pixel(TSpot At) { return Capture({At.X, At.Y, 1, 1}).at(0); }
   // Idles until Area shows something else than Before.
@@ -163,32 +107,14 @@ class LV2UIInX : public ::testing::Test {
     return IdleUntil([&] { return Capture(Area) == Expected; });
   }
 
-  void MoveTo(TSpot At, int DY = 0) {
-    int RX, RY;
-    Window Unused;
-    XTranslateCoordinates(Host, UI->Widget(), DefaultRootWindow(Host), At.X, At.Y + DY, &RX, &RY, &Unused);
-    XTestFakeMotionEvent(Host, 0, RX, RY, CurrentTime);
-    Idle();
-  }
-  void Button(bool Press) {
-    XTestFakeButtonEvent(Host, 1, Press, CurrentTime);
-    Idle();
-  }
   void Click(TSpot At) {
-    MoveTo(At);
-    Button(true);
-    Button(false);
+    MoveTo(UI->Widget(), At);
+    Button(1, true);
+    Button(1, false);
   }
-  // Drags vertically by DY pixels (up is negative) from At.
-  void Drag(TSpot At, int DY) {
-    MoveTo(At);
-    Button(true);
-    for (int Step = 1; Step <= 4; ++Step) MoveTo(At, DY * Step / 4);
-    Button(false);
-  }
+  using XTestScene::Drag;
+  void Drag(TSpot At, int DY) { Drag(UI->Widget(), At, DY); }
 
-  static inline TXvfbServer* Server = nullptr;
-  Display* Host = nullptr;
   Window Parent = 0;
   std::unique_ptr<TLV2UIHost> UI;
 };
@@ -274,7 +200,7 @@ TEST_F(LV2UIInX, InputPortEventMovesTheDialAndItsText) {
   ASSERT_TRUE(ChangesFrom(kInputText, Text));
   const TPixels At6 = Capture(kUpperPanel);
 
-  const Window VSTParent = NewWindow(420);
+  const Window VSTParent = NewHostWindow(420);
   TVSTEditor VST(Host, VSTParent);
   VST.Set(kInputGain, (6.0f + 24) / 48);
   const auto VSTShows = [&] {

@@ -14,20 +14,14 @@
 #include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
 #include "OmbrelValues.h"
-#include "../XvfbServer.h"
 
-// Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+// Last: the Xlib headers it brings define macros (None, Bool, Status) that would clash with the others.
+#include "../XTestScene.h"
 #include <X11/keysym.h>
 
 namespace {
 
 // Places on the editor, in its coordinates.
-struct TSpot {
-  int X, Y;
-};
 constexpr TSpot kUpperPanelBorder{9, 60};
 constexpr TSpot kLED{85, 151};
 constexpr TSpot kInputBoxBorder{17, 106}, kInputBoxInside{21, 106};
@@ -47,33 +41,23 @@ struct TInstance {
   }
 };
 
-class EditorInX : public ::testing::Test {
+class EditorInX : public XTestScene {
  protected:
-  static void SetUpTestSuite() {
-    Server = new TXvfbServer;
-    if (!Server->DisplayName().empty()) setenv("DISPLAY", Server->DisplayName().c_str(), 1);
-  }
-  static void TearDownTestSuite() { delete Server; }
-
   void SetUp() override {
-    if (Server->DisplayName().empty() || !(Host = XOpenDisplay(Server->DisplayName().c_str()))) GTEST_SKIP() << "Xvfb could not start";
-    int Event, Error, Major, Minor;
-    ASSERT_TRUE(XTestQueryExtension(Host, &Event, &Error, &Major, &Minor));
+    XTestScene::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(Open(A));
   }
   void TearDown() override {
     for (TInstance* I : {&A, &B}) Close(*I);
-    if (Host) XCloseDisplay(Host);
+    XTestScene::TearDown();
   }
 
   // A new instance, opened, with its editor shown in a new host window.
   bool Open(TInstance& I) {
     I.Effect = TEffectProxy(CreateVSTEffect<TOmbrelDataModule>(&TFakeHost::Callback));
     I.Effect.Open();
-    const int Left = &I == &A ? 20 : 420;  // side by side, so input reaches the one it is meant for
-    I.Parent = XCreateSimpleWindow(Host, DefaultRootWindow(Host), Left, 40, 360, 330, 0, 0, 0);
-    XMapWindow(Host, I.Parent);
-    XSync(Host, False);
+    I.Parent = NewHostWindow(&I == &A ? 20 : 420);  // side by side, so input reaches the one it is meant for
     return OpenEditor(I);
   }
   bool OpenEditor(const TInstance& I) {
@@ -86,57 +70,23 @@ class EditorInX : public ::testing::Test {
     I = {};
   }
 
-  void Idle() {
+  void Idle() override {
     XSync(Host, False);
     for (const TInstance* I : {&A, &B})
       if (I->Effect) I->Effect.EditIdle();
   }
-  // Idles until Done holds; bounded, so a lost event fails instead of hanging.
-  template <typename TDone>
-  bool IdleUntil(TDone Done) {
-    for (int i = 0; i < 500; ++i) {
-      Idle();
-      if (Done()) return true;
-      usleep(2000);
-    }
-    return false;
-  }
 
-  std::vector<Window> Children(Window W) {
-    XSync(Host, False);
-    Window Root, ParentOfW, *List = nullptr;
-    unsigned Count = 0;
-    XQueryTree(Host, W, &Root, &ParentOfW, &List, &Count);
-    std::vector<Window> Result(List, List + Count);
-    if (List) XFree(List);
-    return Result;
-  }
   Window Editor(const TInstance& I) {
     const std::vector<Window> Kids = Children(I.Parent);
     return Kids.size() == 1 ? Kids[0] : 0;
   }
-  bool Viewable(const TInstance& I) {
-    XWindowAttributes Attributes;
-    const Window W = Editor(I);
-    return W && XGetWindowAttributes(Host, W, &Attributes) && Attributes.map_state == IsViewable;
-  }
+  using XTestScene::Viewable;
+  bool Viewable(const TInstance& I) { return Viewable(Editor(I)); }
   TColor Pixel(const TInstance& I, TSpot At) {
-    XImage* Image = XGetImage(Host, Editor(I), At.X, At.Y, 1, 1, AllPlanes, ZPixmap);
-    const TColor C = static_cast<TColor>(XGetPixel(Image, 0, 0)) | 0xFF000000u;
-    XDestroyImage(Image);
-    return C;
+    return static_cast<TColor>(Capture(Editor(I), {At.X, At.Y, 1, 1}).at(0)) | 0xFF000000u;
   }
-  void MoveTo(const TInstance& I, TSpot At, int DY = 0) {
-    int RX, RY;
-    Window Unused;
-    XTranslateCoordinates(Host, Editor(I), DefaultRootWindow(Host), At.X, At.Y + DY, &RX, &RY, &Unused);
-    XTestFakeMotionEvent(Host, 0, RX, RY, CurrentTime);
-    Idle();
-  }
-  void Button(unsigned Number, bool Press) {
-    XTestFakeButtonEvent(Host, Number, Press, CurrentTime);
-    Idle();
-  }
+  using XTestScene::MoveTo;
+  void MoveTo(const TInstance& I, TSpot At) { MoveTo(Editor(I), At); }
   void Click(unsigned Number) {
     Button(Number, true);
     Button(Number, false);
@@ -145,17 +95,10 @@ class EditorInX : public ::testing::Test {
     XTestFakeKeyEvent(Host, XKeysymToKeycode(Host, Sym), Press, CurrentTime);
     Idle();
   }
-  // Drags vertically by DY pixels (up is negative) from At.
-  void Drag(const TInstance& I, TSpot At, int DY) {
-    MoveTo(I, At);
-    Button(1, true);
-    for (int Step = 1; Step <= 4; ++Step) MoveTo(I, At, DY * Step / 4);
-    Button(1, false);
-  }
+  using XTestScene::Drag;
+  void Drag(const TInstance& I, TSpot At, int DY) { Drag(Editor(I), At, DY); }
 
-  static inline TXvfbServer* Server = nullptr;
   TFakeHost FakeHost;
-  Display* Host = nullptr;
   TInstance A, B;
 };
 

@@ -28,6 +28,7 @@
 
 #include "../XvfbServer.h"
 #include "Host/EffectLibrary.h"
+#include "ProcessReadings.h"
 
 // Xlib's headers come last: their macros (None, Bool, ExitStatus) would clash with the others.
 #include <X11/Xlib.h>
@@ -58,22 +59,6 @@ TVstIntPtr VST_CALL HostCallback(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstI
       return 1;
     default: return 0;
   }
-}
-
-long Setting(const char* Name, long Default) {
-  const char* Text = std::getenv(Name);
-  const long Value = Text ? std::atol(Text) : 0;
-  return Value > 0 ? Value : Default;
-}
-
-// The resident size from /proc/self/statm, in bytes.
-long ResidentBytes() {
-  long Pages = 0, Resident = 0;
-  if (FILE* F = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(F, "%ld %ld", &Pages, &Resident) != 2) Resident = 0;
-    std::fclose(F);
-  }
-  return Resident * sysconf(_SC_PAGESIZE);
 }
 
 // One instance of the loaded library, opened and resumed at 44.1 kHz in blocks of kBlockFrames.
@@ -168,7 +153,7 @@ class EditorLifetime : public Lifetime {
 };
 
 TEST_F(Lifetime, ThousandInstanceCyclesKeepTheResidentSizeFlat) {
-  const long Cycles = Setting("OMBREL_LIFETIME_CYCLES", 1000);
+  const long Cycles = CountSetting("OMBREL_LIFETIME_CYCLES", 1000);
   auto Cycle = [&] {
     TInstance I;
     I.Open(*Library);
@@ -187,7 +172,7 @@ TEST_F(Lifetime, ThousandInstanceCyclesKeepTheResidentSizeFlat) {
 }
 
 TEST_F(EditorLifetime, HundredEditorCyclesKeepTheResidentSizeFlat) {
-  const long Cycles = Setting("OMBREL_LIFETIME_EDITOR_CYCLES", 100);
+  const long Cycles = CountSetting("OMBREL_LIFETIME_EDITOR_CYCLES", 100);
   TInstance I;
   I.Open(*Library);
   const Window Parent = NewParent();

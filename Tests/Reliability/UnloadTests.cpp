@@ -8,13 +8,12 @@
 // OMBREL_UNLOAD_CYCLES sets the cycle count (default 1000).
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "../XvfbServer.h"
 #include "Host/EffectLibrary.h"
+#include "ProcessReadings.h"
 
 // Xlib's headers come last: their macros (None, Bool, ExitStatus) would clash with the others.
 #include <X11/Xlib.h>
@@ -25,22 +24,6 @@ constexpr long kMiB = 1024 * 1024;
 
 TVstIntPtr VST_CALL HostCallback(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void*, float) {
   return Opcode == amVersion ? 2400 : 0;
-}
-
-long Cycles() {
-  const char* Text = std::getenv("OMBREL_UNLOAD_CYCLES");
-  const long Value = Text ? std::atol(Text) : 0;
-  return Value > 0 ? Value : 1000;
-}
-
-// The resident size from /proc/self/statm, in bytes.
-long ResidentBytes() {
-  long Pages = 0, Resident = 0;
-  if (FILE* F = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(F, "%ld %ld", &Pages, &Resident) != 2) Resident = 0;
-    std::fclose(F);
-  }
-  return Resident * sysconf(_SC_PAGESIZE);
 }
 
 // The bytes malloc has handed out and not had back, in every arena.
@@ -70,7 +53,7 @@ class Unload : public ::testing::Test {
   }
 
   void ExpectFlatOverCycles(const char* What, Window Parent = 0) {
-    const long Count = Cycles();
+    const long Count = CountSetting("OMBREL_UNLOAD_CYCLES", 1000);
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(LoadAndUnload(Parent));  // warm-up: the host's own lazy state
     const long ResidentBefore = ResidentBytes(), HeapBefore = HeapBytes();
     for (long i = 0; i < Count; ++i) ASSERT_TRUE(LoadAndUnload(Parent)) << "cycle " << i;

@@ -180,7 +180,7 @@ TEST(LV2Bundle, LV2InfoDescribesTheUnits) {
 }
 
 TEST(LV2Bundle, TurtleValidatesAgainstTheLV2Schemas) {
-  // The schemas are the bundles that carry no binary: the specifications lv2-dev installs.
+  // The schemas are the bundles that carry no binary: the LV2 schemas lv2-dev installs.
   std::string Files;
   for (const auto& Bundle : std::filesystem::directory_iterator("/usr/lib/lv2")) {
     std::vector<std::string> Turtle;

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -203,16 +202,12 @@ TEST_F(LV2UIInX, InputPortEventMovesTheDialAndItsText) {
   const Window VSTParent = NewHostWindow(420);
   TVSTEditor VST(Host, VSTParent);
   VST.Set(kInputGain, (6.0f + 24) / 48);
-  const auto VSTShows = [&] {
-    for (int i = 0; i < 500; ++i) {
-      VST.Idle();
-      const std::vector<Window> Kids = Children(VSTParent);
-      if (Kids.size() == 1 && Capture(Kids[0], kUpperPanel) == At6) return true;
-      usleep(2000);
-    }
-    return false;
-  };
-  EXPECT_TRUE(VSTShows()) << "the VST 2.4 editor shows another upper panel at Input 6 dB";
+  const bool VSTShows = IdleUntil([&] {
+    VST.Idle();
+    const std::vector<Window> Kids = Children(VSTParent);
+    return Kids.size() == 1 && Capture(Kids[0], kUpperPanel) == At6;
+  });
+  EXPECT_TRUE(VSTShows) << "the VST 2.4 editor shows another upper panel at Input 6 dB";
 
   // The ratio's read-out shows the parameter itself, so an unclamped value would show there.
   UI->PortEvent(kRatio, 100.0f);

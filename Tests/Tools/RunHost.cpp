@@ -1,6 +1,12 @@
 #include "RunHost.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,4 +29,46 @@ TRun RunHost(const TScratch& Scratch, const std::string& Arguments, const std::s
   std::remove(out.c_str());
   std::remove(err.c_str());
   return run;
+}
+
+TRunningHost::TRunningHost(const TScratch& Scratch, const std::string& Arguments)
+    : FOut(Scratch.Path(".stdout")), FErr(Scratch.Path(".stderr")) {
+  const std::string command = std::string("exec ") + VSTHOST_EXE + " " + Arguments;
+  FPid = fork();
+  if (FPid != 0) return;
+  const int in = open("/dev/null", O_RDONLY), out = open(FOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+            err = open(FErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) std::signal(number, SIG_DFL);
+  execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+TRunningHost::~TRunningHost() {
+  if (FPid <= 0) return;
+  kill(FPid, SIGKILL);
+  waitpid(FPid, nullptr, 0);
+}
+
+void TRunningHost::Signal(int Number) const { kill(FPid, Number); }
+
+TRun TRunningHost::Wait() {
+  int status = 0;
+  waitpid(FPid, &status, 0);
+  FPid = -1;
+  TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(FOut), Slurp(FErr)};
+  std::remove(FOut.c_str());
+  std::remove(FErr.c_str());
+  return run;
+}
+
+bool AwaitCondition(const std::function<bool()>& Ready) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!Ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }

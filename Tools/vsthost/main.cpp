@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "InfoFormat.h"
+#include "Interruption.h"
 #include "RenderReport.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct TRunner {
   }
 
   int operator()(const TRenderOptions& Options) const {
+    const TInterruption Interruption;
     const TRenderSummary Summary = Render(Options);
     if (Options.Json) {
       PrintRenderJson(Summary, Options, std::cout);
@@ -37,6 +39,7 @@ struct TRunner {
 
   // The failed files were reported as they failed; the status says that some did.
   int operator()(const TBatchOptions& Options) const {
+    const TInterruption Interruption;
     const std::vector<TBatchResult> Results = RenderBatch(Options);
     if (Options.Json) {
       PrintBatchJson(Results, std::cout);

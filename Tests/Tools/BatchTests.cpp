@@ -73,6 +73,7 @@ TEST(Batch, LevelsTheReadableFilesReportsTheOtherAndMatchesSingleRenders) {
       alone.TargetLoudness_LUFS = c.Target_LUFS;
       alone.InputPath = scratch.Path(name);
       alone.OutputPath = scratch.Path("single-" + name);
+      alone.Force = true;  // each case replaces the last one's single renders
       Render(alone);
       // The samples, not the bytes: a WAV file's PEAK chunk carries the time it was written.
       const TSound batch = ReadSound(scratch.Path("out/" + name)), single = ReadSound(scratch.Path("single-" + name));

@@ -59,7 +59,7 @@ TEST(CommandLine, PrintsTheLoudnessOfARender) {
   const TRun text = RunHost(scratch, render);
   EXPECT_EQ(text.Status, 0) << text.Err;
   EXPECT_NE(text.Out.find("  integrated              -20.0    -20.0  LUFS\n"), std::string::npos) << text.Out;
-  const TRun json = RunHost(scratch, render + " --json");
+  const TRun json = RunHost(scratch, render + " --json --force");
   EXPECT_EQ(json.Status, 0) << json.Err;
   EXPECT_NE(json.Out.find("\"output\": {\"integratedLufs\": -20.0"), std::string::npos) << json.Out;
 }

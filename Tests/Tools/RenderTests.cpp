@@ -111,6 +111,7 @@ TEST(Render, ProcessesInBothPrecisions) {
   for (const TPrecision precision : {TPrecision::Single, TPrecision::Double}) {
     TRenderOptions options = Options(FAKE_GAIN, scratch.Path("in.wav"), scratch.Path("out.wav"), {{"Gain", "1.5"}}, precision);
     options.BlockSize = 100;
+    options.Force = true;  // the second precision replaces the first one's output
     Render(options);
     const TSound out = ReadSound(scratch.Path("out.wav"));
     ASSERT_EQ(out.Samples.size(), in.Samples.size());
@@ -179,6 +180,7 @@ TEST(Render, LevelsOntoATargetLoudness) {
     TRenderOptions options = Options(OMBREL_PLUGIN, scratch.Path("in.wav"), scratch.Path("out.wav"), c.Settings);
     options.TargetLoudness_LUFS = c.Target_LUFS;
     options.TruePeakMax_dBTP = 0.0;
+    options.Force = true;  // each case replaces the last one's output
     const TRenderSummary summary = Render(options);
     ASSERT_TRUE(summary.Output.Integrated_LUFS);
     EXPECT_NEAR(*summary.Output.Integrated_LUFS, c.Target_LUFS, 0.1);
@@ -193,6 +195,7 @@ TEST(Render, LevelsOntoATargetLoudness) {
     char output[32];
     std::snprintf(output, sizeof output, "%.2f", *summary.TargetOutput_dB);
     plain.Settings.push_back({"Output", output});
+    plain.Force = true;
     Render(plain);
     EXPECT_EQ(ReadSound(scratch.Path("plain.wav")).Samples, ReadSound(scratch.Path("out.wav")).Samples)
         << "target " << c.Target_LUFS;

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <numeric>
 #include <mutex>
 #include <thread>
 
 #include "AudioFile.h"
 #include "BatchProgress.h"
+#include "FileClaims.h"
 #include "FileRenderer.h"
 #include "Host/HostError.h"
 
@@ -44,19 +44,45 @@ void MakeDirectory(const std::string& Path) {
   if (Error || !fs::is_directory(Path)) throw EHostError("cannot make the output directory " + Path);
 }
 
-// The frames each file's first renders will take, 0 for a file that cannot be read now.
-std::int64_t ExpectedFrames(const std::string& Input, const TRenderSettings& Settings) {
+// An output keeps its input's name, so the input's extension must name a format vsthost writes.
+void RefuseUnwritableFormat(const TRenderFiles& Files) {
   try {
-    return TAudioReader(Input).Format().Frames * (Settings.TargetLoudness_LUFS ? 2 : 1);
+    OutputFormatFor(Files.OutputPath);
   } catch (const EHostError&) {
-    return 0;
+    const std::string Extension = fs::path(Files.InputPath).extension().string();
+    throw EHostError(Files.InputPath + ": --out-dir writes each file under its own name, and vsthost writes no " +
+                     (Extension.empty() ? "files without an extension" : Extension + " files") +
+                     " (only .wav, .flac, .aif and .aiff)");
   }
 }
 
-void RefuseToReplaceInput(const TRenderFiles& Files) {
-  std::error_code Error;
-  if (fs::equivalent(Files.InputPath, Files.OutputPath, Error))
-    throw EHostError(Files.InputPath + " would be replaced by its own output; choose another --out-dir");
+// What the files of one input showed before any work.
+struct TChecked {
+  std::int64_t Frames = 0;  // its first renders'
+  bool Replaces = false;    // its output replaces an existing file
+};
+
+// Claims every input, then every output; a file that cannot be rendered gets its error in its result.
+std::vector<TChecked> CheckFiles(std::vector<TBatchResult>& Results, const TBatchOptions& Options) {
+  TFileClaims Claims(Options.Force, "; choose another --out-dir");
+  const auto Check = [](TBatchResult& R, const std::function<void()>& Step) {
+    if (!R.Error.empty()) return;
+    try {
+      Step();
+    } catch (const EHostError& E) {
+      R.Error = E.what();
+    }
+  };
+  for (TBatchResult& R : Results) Check(R, [&] { Claims.ClaimInput(R.Files.InputPath); });
+  std::vector<TChecked> Checked(Results.size());
+  for (std::size_t I = 0; I < Results.size(); ++I)
+    Check(Results[I], [&, &Files = Results[I].Files] {
+      const std::int64_t Frames = TAudioReader(Files.InputPath).Format().Frames;
+      RefuseUnwritableFormat(Files);
+      Checked[I] = {Frames * (Options.Settings.TargetLoudness_LUFS ? 2 : 1),
+                    Claims.ClaimOutput(Files.OutputPath, "output", Files.InputPath)};
+    });
+  return Checked;
 }
 
 // A failure's message, naming the input when it does not already.
@@ -64,15 +90,21 @@ std::string NamingInput(const std::string& Message, const std::string& Input) {
   return Message.find(Input) != std::string::npos ? Message : Input + ": " + Message;
 }
 
-void RenderOne(TFileRenderer& Renderer, TBatchResult& Result, TBatchProgress& Progress, std::int64_t Expected) {
-  TBatchProgress::TFile File(Progress, Expected);
-  try {
-    RefuseToReplaceInput(Result.Files);
-    Result.Summary = Renderer.Render(Result.Files, File);
-  } catch (const std::exception& E) {
-    Result.Error = NamingInput(E.what(), Result.Files.InputPath);
-  }
+// Reports the end of a file: done, or its error naming its input.
+void Finish(TBatchResult& Result, TBatchProgress& Progress, const TBatchProgress::TFile& File) {
+  if (!Result.Error.empty()) Result.Error = NamingInput(Result.Error, Result.Files.InputPath);
   Progress.Finished(File, fs::path(Result.Files.InputPath).filename().string(), Result.Error);
+}
+
+void RenderOne(TFileRenderer& Renderer, TBatchResult& Result, TBatchProgress& Progress, const TChecked& Checked) {
+  TBatchProgress::TFile File(Progress, Checked.Frames);
+  try {
+    Result.Summary = Renderer.Render(Result.Files, File);
+    if (Checked.Replaces) Result.Summary->Replaced = {Result.Files.OutputPath};
+  } catch (const std::exception& E) {
+    Result.Error = E.what();
+  }
+  Finish(Result, Progress, File);
 }
 
 // Runs Work on Jobs threads at once, calling Tick now and then until all have returned.
@@ -104,17 +136,20 @@ int JobsFor(const TBatchOptions& Options) {
 
 std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options) {
   std::vector<TBatchResult> Results = Outputs(Options);
-  const TFileRenderer Checked(Options.Settings);
+  const TFileRenderer Prepared(Options.Settings);
   MakeDirectory(Options.OutputDirectory);
-  std::vector<std::int64_t> Expected;
-  for (const TBatchResult& R : Results) Expected.push_back(ExpectedFrames(R.Files.InputPath, Options.Settings));
+  const std::vector<TChecked> Checked = CheckFiles(Results, Options);
+  std::int64_t Expected = 0;
+  for (const TChecked& C : Checked) Expected += C.Frames;
 
-  TBatchProgress Progress(static_cast<int>(Results.size()), std::accumulate(Expected.begin(), Expected.end(), 0LL),
-                          isatty(STDERR_FILENO) == 1);
+  TBatchProgress Progress(static_cast<int>(Results.size()), Expected, isatty(STDERR_FILENO) == 1);
+  for (TBatchResult& R : Results)  // the files that failed their checks, before any work
+    if (!R.Error.empty()) Finish(R, Progress, TBatchProgress::TFile(Progress, 0));
   std::atomic<std::size_t> Next{0};
   const auto Work = [&] {
-    TFileRenderer Renderer = Checked;
-    for (std::size_t I; (I = Next++) < Results.size();) RenderOne(Renderer, Results[I], Progress, Expected[I]);
+    TFileRenderer Renderer = Prepared;
+    for (std::size_t I; (I = Next++) < Results.size();)
+      if (Results[I].Error.empty()) RenderOne(Renderer, Results[I], Progress, Checked[I]);
   };
   OnWorkers(JobsFor(Options), Work, [&] { Progress.Tick(); });
   return Results;

@@ -13,6 +13,7 @@ struct TBatchOptions {
   std::vector<std::string> InputPaths;
   std::string OutputDirectory;
   int Jobs = 0;  // 0: one per core
+  bool Force = false;  // existing files may be replaced
   bool Json = false;
 };
 
@@ -25,6 +26,7 @@ struct TBatchResult {
 // Each input goes into OutputDirectory (made when missing) under its own file
 // name, whose extension gives the format. Throws EHostError before any work
 // when the plug-in or the settings fail, two inputs share a name, or the
-// directory cannot be made. A file that fails is reported on standard error
+// directory cannot be made. A file that fails, before any work when its files
+// show it (TFileClaims) or while it renders, is reported on standard error
 // and in its result; the others go on.
 std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options);

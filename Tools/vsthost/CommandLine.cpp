@@ -1,7 +1,11 @@
 #include "CommandLine.h"
 
+#include <sndfile.h>
+#include <strings.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,7 +15,7 @@ const char kUsage[] =
     "usage: vsthost info   [PLUGIN] [--json]\n"
     "       vsthost render [PLUGIN] IN OUT [--set Name=Value]... [--block N] [--precision 32|64]\n"
     "                      [--plot FILE.png] [--csv FILE.csv] [--json]\n"
-    "                      [--target-lufs LUFS [--true-peak-max DBTP]]\n"
+    "                      [--target-lufs LUFS [--true-peak-max DBTP]] [--force]\n"
     "       vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the options above but --plot, --csv]\n"
     "       vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]\n"
     "                      [--signal noise|sine|silence-after-loud] [--seconds N]\n"
@@ -24,6 +28,7 @@ const char kUsage[] =
     "--target-lufs renders again with the plug-in's \"Output\" set so that OUT lands on that loudness;\n"
     "--true-peak-max fails, writing nothing, when OUT's true peak would exceed it.\n"
     "--out-dir renders every IN into DIR under its own name on N threads (default: one per core).\n"
+    "No output replaces an input or another output; an existing file is replaced only with --force.\n"
     "edit shows the editor fed with a level-sweeping tone (or silence) until the window is closed,\n"
     "for N seconds, or until the screenshot is taken MS milliseconds after opening (default 1000).\n";
 
@@ -96,6 +101,29 @@ std::string TakePlugin(std::vector<std::string>& Positional, std::size_t Own, co
   return Plugin;
 }
 
+// Whether a path names an audio file by its extension, in any format libsndfile knows.
+bool NamesAudioFile(const std::string& Path) {
+  const std::string Extension = std::filesystem::path(Path).extension().string();
+  if (Extension.size() < 2) return false;
+  int Count = 0;
+  sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &Count, sizeof Count);
+  for (int I = 0; I < Count; ++I) {
+    SF_FORMAT_INFO Info{};
+    Info.format = I;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &Info, sizeof Info);
+    if (strcasecmp(Extension.c_str() + 1, Info.extension) == 0) return true;
+  }
+  return strcasecmp(Extension.c_str(), ".aif") == 0;
+}
+
+// render IN OUT takes one input: a list of audio files (a shell's glob) is
+// refused, rather than its first taken as the plug-in or its last as the output.
+void RefuseFilesWithoutOutDir(const std::vector<std::string>& Positional) {
+  if (Positional.size() < 3 || (Positional.size() == 3 && !NamesAudioFile(Positional[0]))) return;
+  throw EUsageError("render IN OUT takes one input and one output, not " + std::to_string(Positional.size()) +
+                    " files; to render several files, use --out-dir DIR");
+}
+
 TInfoCommand ParseInfo(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
   TInfoCommand Command;
   std::vector<std::string> Positional = Walk(Argc, Argv, {{"--json", {false, [&](auto&) { Command.Json = true; }}}});
@@ -108,7 +136,7 @@ TBatchOptions BatchFrom(const TRenderOptions& Render, const std::string& OutDire
                         const std::vector<std::string>& Positional, const std::string& DefaultPlugin) {
   if (!Render.PlotPath.empty() || !Render.CsvPath.empty())
     throw EUsageError("--plot and --csv name one file; they cannot be used with --out-dir");
-  TBatchOptions Batch{Render, {}, OutDirectory, Jobs, Render.Json};
+  TBatchOptions Batch{Render, {}, OutDirectory, Jobs, Render.Force, Render.Json};
   const std::string First = Positional.empty() ? "" : Positional.front();
   const bool Plugin = First.size() > 3 && First.compare(First.size() - 3, 3, ".so") == 0;
   Batch.Settings.PluginPath = Plugin ? First : DefaultPlugin;
@@ -129,6 +157,7 @@ TCommand ParseRender(int Argc, const char* const* Argv, const std::string& Defau
             {"--plot", {true, [&](const std::string& V) { Options.PlotPath = V; }}},
             {"--csv", {true, [&](const std::string& V) { Options.CsvPath = V; }}},
             {"--json", {false, [&](auto&) { Options.Json = true; }}},
+            {"--force", {false, [&](auto&) { Options.Force = true; }}},
             {"--target-lufs",
              {true, [&](const std::string& V) { Options.TargetLoudness_LUFS = Number("--target-lufs", V, -70, 0); }}},
             {"--true-peak-max",
@@ -137,6 +166,7 @@ TCommand ParseRender(int Argc, const char* const* Argv, const std::string& Defau
             {"--jobs", {true, [&](const std::string& V) { Jobs = Integer("--jobs", V, 1, 1024); }}}});
   if (!OutDirectory.empty()) return BatchFrom(Options, OutDirectory, Jobs.value_or(0), Positional, DefaultPlugin);
   if (Jobs) throw EUsageError("--jobs needs --out-dir");
+  RefuseFilesWithoutOutDir(Positional);
   Options.PluginPath = TakePlugin(Positional, 2, DefaultPlugin, "render");
   Options.InputPath = Positional[0];
   Options.OutputPath = Positional[1];

@@ -1,10 +1,31 @@
 #include "Render.h"
 
+#include "AudioFile.h"
+#include "FileClaims.h"
 #include "FileRenderer.h"
 #include "Progress.h"
 
+namespace {
+
+// The existing files the outputs will replace; throws EHostError for files that cannot be used.
+std::vector<std::string> CheckFiles(const TRenderOptions& Options) {
+  TFileClaims Claims(Options.Force, "; to render several files, use --out-dir DIR");
+  Claims.ClaimInput(Options.InputPath);
+  OutputFormatFor(Options.OutputPath);
+  std::vector<std::string> Replaced;
+  for (const auto& [Path, Kind] : {std::pair{Options.OutputPath, "output"}, std::pair{Options.PlotPath, "plot"},
+                                   std::pair{Options.CsvPath, "CSV"}})
+    if (!Path.empty() && Claims.ClaimOutput(Path, Kind, Options.InputPath)) Replaced.push_back(Path);
+  return Replaced;
+}
+
+}  // namespace
+
 TRenderSummary Render(const TRenderOptions& Options) {
+  std::vector<std::string> Replaced = CheckFiles(Options);
   TFileRenderer Renderer(Options);
   TProgress Progress;
-  return Renderer.Render(Options, Progress);
+  TRenderSummary Summary = Renderer.Render(Options, Progress);
+  Summary.Replaced = std::move(Replaced);
+  return Summary;
 }

@@ -37,7 +37,8 @@ struct TRenderFiles {
 };
 
 struct TRenderOptions : TRenderSettings, TRenderFiles {
-  bool Json = false;  // the summary as JSON
+  bool Force = false;  // existing files may be replaced
+  bool Json = false;   // the summary as JSON
 };
 
 struct TRenderSummary {
@@ -49,8 +50,10 @@ struct TRenderSummary {
   TLoudness Input, Output;
   int Renders = 1;
   std::optional<double> TargetOutput_dB;  // the "Output" a target loudness chose
+  std::vector<std::string> Replaced;      // the existing files the outputs replaced (--force)
 };
 
-// Writes the output (and the plot and CSV when asked) only when all of it
-// succeeded; throws EHostError otherwise, leaving no output behind.
+// Checks the files before any work (TFileClaims). Writes the output (and the
+// plot and CSV when asked) only when all of it succeeded; throws EHostError
+// otherwise, leaving no output behind.
 TRenderSummary Render(const TRenderOptions& Options);

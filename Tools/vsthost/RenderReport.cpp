@@ -43,6 +43,7 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
   if (Summary.TargetOutput_dB)
     Out << "target loudness: Output set to " << Fixed(*Summary.TargetOutput_dB, 2) << " dB, found in "
         << Summary.Renders << " renders\n";
+  for (const std::string& Path : Summary.Replaced) Out << "--force: replaced the existing " << Path << "\n";
 }
 
 void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
@@ -66,7 +67,7 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
 }
 
 void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string& Directory, std::ostream& Out) {
-  int Width = 4, Rendered = 0;
+  int Width = 4, Rendered = 0, Replaced = 0;
   for (const TBatchResult& R : Results)
     Width = std::max(Width, static_cast<int>(std::filesystem::path(R.Files.InputPath).filename().string().size()));
   char Row[512];
@@ -86,8 +87,11 @@ void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string
                   FigureText(S.Output.TruePeak_dBTP, 1).c_str(), FigureText(S.TargetOutput_dB, 2, "").c_str());
     Out << Row;
     ++Rendered;
+    Replaced += static_cast<int>(S.Replaced.size());
   }
-  Out << Rendered << " of " << Results.size() << " files rendered into " << Directory << "\n";
+  Out << Rendered << " of " << Results.size() << " files rendered into " << Directory;
+  if (Replaced) Out << ", replacing " << Replaced << " existing file(s) (--force)";
+  Out << "\n";
 }
 
 void PrintBatchJson(const std::vector<TBatchResult>& Results, std::ostream& Out) {

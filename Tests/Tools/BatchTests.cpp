@@ -101,4 +101,28 @@ TEST(Batch, RefusesToReplaceAnInputAndGoesOn) {
   EXPECT_EQ(ReadSound(scratch.Path("b.wav")).Samples, ReadSound(scratch.Path("other/b.wav")).Samples);
 }
 
+// A failed open leaves its error in one variable of libsndfile that the
+// next open on any thread clears: each failure in a parallel batch must
+// still name its own cause. (WAV files named .flac are read as WAV, and FLAC
+// cannot be written at 700 kHz.)
+TEST(Batch, NamesEachFailuresOwnCauseWhileOtherFilesOpen) {
+  TScratch scratch;
+  std::string arguments = "render " + std::string(FAKE_GAIN);
+  constexpr int kPairs = 32;
+  for (int i = 0; i < kPairs; ++i) {
+    const std::string fast = "ok" + std::to_string(i) + ".wav", odd = "odd" + std::to_string(i) + ".flac";
+    WriteSound(scratch.Path(fast), Sine(44100, 1, 0.05, 0.1));
+    WriteSound(scratch.Path(odd), Sine(700000, 1, 0.01, 0.1));
+    arguments += " " + scratch.Path(fast) + " " + scratch.Path(odd);
+  }
+  const TRun run = RunHost(scratch, arguments + " --jobs 8 --out-dir " + scratch.Path("out"));
+  EXPECT_EQ(run.Status, 1);
+  for (int i = 0; i < kPairs; ++i)
+    EXPECT_NE(run.Err.find("cannot write " + scratch.Path("out/odd" + std::to_string(i) + ".flac") +
+                           ": Error : flac does not support this sample rate"),
+              std::string::npos)
+        << run.Err;
+  EXPECT_EQ(run.Err.find("No Error"), std::string::npos) << run.Err;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <mutex>
 
 #include "Host/HostError.h"
 
@@ -30,12 +31,24 @@ std::string LowerExtension(const std::string& Path) {
 
 std::string LibraryError(SNDFILE* File) { return sf_strerror(File); }
 
+// libsndfile keeps a failed open's error in one variable of the process,
+// which an open on any other thread clears: opens go one at a time, each
+// taking its own error.
+SNDFILE* Open(const std::string& Path, int Mode, SF_INFO& Info, std::string& Error) {
+  static std::mutex Mutex;
+  const std::lock_guard Lock(Mutex);
+  SNDFILE* File = sf_open(Path.c_str(), Mode, &Info);
+  if (!File) Error = sf_strerror(nullptr);
+  return File;
+}
+
 }  // namespace
 
 TAudioReader::TAudioReader(const std::string& Path) : FPath(Path) {
   SF_INFO Info{};
-  FFile = sf_open(Path.c_str(), SFM_READ, &Info);
-  if (!FFile) throw EHostError("cannot read audio file " + Path + ": " + LibraryError(nullptr));
+  std::string Error;
+  FFile = Open(Path, SFM_READ, Info, Error);
+  if (!FFile) throw EHostError("cannot read audio file " + Path + ": " + Error);
   FFormat = {Info.samplerate, Info.channels, Info.frames};
 }
 
@@ -59,8 +72,9 @@ TAudioWriter::TAudioWriter(const std::string& Path, int SampleRate, int Channels
   Info.samplerate = SampleRate;
   Info.channels = Channels;
   Info.format = OutputFormatFor(Path);
-  FFile = sf_open(FPending.Path().c_str(), SFM_WRITE, &Info);
-  if (!FFile) throw EHostError("cannot write " + Path + ": " + LibraryError(nullptr));
+  std::string Error;
+  FFile = Open(FPending.Path(), SFM_WRITE, Info, Error);
+  if (!FFile) throw EHostError("cannot write " + Path + ": " + Error);
   sf_command(FFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 

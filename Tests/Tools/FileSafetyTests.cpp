@@ -24,7 +24,7 @@ std::map<std::string, std::string> Tree(const TScratch& Scratch) {
   for (const auto& entry : fs::recursive_directory_iterator(Scratch.Path(""))) {
     const std::string name = entry.path().string();
     if (name.find("/.std") != std::string::npos) continue;
-    tree[name] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
+    tree[name] = entry.is_symlink()     ? "-> " + fs::read_symlink(entry.path()).string()
                  : entry.is_directory() ? "folder"
                                         : Slurp(name);
   }
@@ -80,9 +80,10 @@ TEST(FileSafety, RefusesBeforeAnyWorkAndNamesTheRealCause) {
       // Files that cannot be used, named with the cause.
       {"render" + at("folder") + fresh, "cannot read audio file " + scratch.Path("folder") + ": Is a directory", 1},
       {"render" + at("folder") + dir, "cannot read audio file " + scratch.Path("folder") + ": Is a directory", 1},
-      {"render" + at("in.mp3") + dir, "in.mp3: --out-dir writes each file under its own name, and vsthost writes no .mp3",
+      {"render" + at("in.mp3") + dir,
+       "in.mp3: --out-dir writes each file under its own name, and vsthost writes no .mp3", 1},
+      {"render" + in + fresh + " --csv" + at("folder"), "cannot write " + scratch.Path("folder") + ": Is a directory",
        1},
-      {"render" + in + fresh + " --csv" + at("folder"), "cannot write " + scratch.Path("folder") + ": Is a directory", 1},
       {"render" + in + fresh + " --csv" + at("folder") + " --force", "cannot write " + scratch.Path("folder"), 1},
       {"render" + in + at("none/new.wav"), "cannot write " + scratch.Path("none/new.wav") + ": No such file", 1},
   };

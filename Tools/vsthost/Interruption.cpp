@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +17,12 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 constexpr unsigned char kStop = 0;  // not a signal: the watcher's cue to return
 
-int WakeDescriptor = -1;
+std::atomic<int> WakeDescriptor{-1};  // lock-free, so the handler may read it
 
 void OnSignal(int Number) {
   const int Saved = errno;
   const unsigned char Byte = static_cast<unsigned char>(Number);
-  [[maybe_unused]] const ssize_t Written = write(WakeDescriptor, &Byte, 1);
+  [[maybe_unused]] const ssize_t Written = write(WakeDescriptor.load(), &Byte, 1);
   errno = Saved;
 }
 
@@ -52,9 +53,10 @@ TInterruption::TInterruption() {
   fcntl(FWrite, F_SETFL, O_NONBLOCK);  // a handler never waits
   FWatcher = std::thread(Watch, FRead);
   for (const int Number : kSignals) {
-    struct sigaction Action {}, Previous {};
+    struct sigaction Previous = {};
     sigaction(Number, nullptr, &Previous);
     if (Previous.sa_handler == SIG_IGN) continue;
+    struct sigaction Action = {};
     Action.sa_handler = OnSignal;
     Action.sa_flags = SA_RESTART;
     sigemptyset(&Action.sa_mask);

@@ -113,7 +113,7 @@ TEST(Batch, NamesEachFailuresOwnCauseWhileOtherFilesOpen) {
     const std::string fast = "ok" + std::to_string(i) + ".wav", odd = "odd" + std::to_string(i) + ".flac";
     WriteSound(scratch.Path(fast), Sine(44100, 1, 0.05, 0.1));
     WriteSound(scratch.Path(odd), Sine(700000, 1, 0.01, 0.1));
-    arguments += " " + scratch.Path(fast) + " " + scratch.Path(odd);
+    arguments.append(" ").append(scratch.Path(fast)).append(" ").append(scratch.Path(odd));
   }
   const TRun run = RunHost(scratch, arguments + " --jobs 8 --out-dir " + scratch.Path("out"));
   EXPECT_EQ(run.Status, 1);

@@ -52,7 +52,7 @@ TEST(FileSafety, RefusesBeforeAnyWorkAndNamesTheRealCause) {
   TScratch scratch;
   WriteFiles(scratch);
   const std::map<std::string, std::string> before = Tree(scratch);
-  const auto at = [&](const std::string& name) { return " " + scratch.Path(name); };
+  const auto at = [&](const std::string& name) { return std::string(" ").append(scratch.Path(name)); };
   const std::string in = at("in.wav"), fresh = at("new.wav"), dir = " --out-dir" + at("d");
   const struct {
     std::string Arguments, Message;

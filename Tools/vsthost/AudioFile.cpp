@@ -34,20 +34,31 @@ std::string LibraryError(SNDFILE* File) { return sf_strerror(File); }
 // libsndfile keeps a failed open's error in one variable of the process,
 // which an open on any other thread clears: opens go one at a time, each
 // taking its own error.
-SNDFILE* Open(const std::string& Path, int Mode, SF_INFO& Info, std::string& Error) {
+template <typename TOpen>
+SNDFILE* OpenAlone(const TOpen& Open, std::string& Error) {
   static std::mutex Mutex;
   const std::lock_guard Lock(Mutex);
-  SNDFILE* File = sf_open(Path.c_str(), Mode, &Info);
+  SNDFILE* File = Open();
   if (!File) Error = sf_strerror(nullptr);
   return File;
 }
+
+// libsndfile writes through a TOutputStream.
+TOutputStream& StreamOf(void* Stream) { return *static_cast<TOutputStream*>(Stream); }
+SF_VIRTUAL_IO StreamCalls = {
+    [](void* Stream) -> sf_count_t { return StreamOf(Stream).Length(); },
+    [](sf_count_t Offset, int Whence, void* Stream) -> sf_count_t { return StreamOf(Stream).Seek(Offset, Whence); },
+    [](void* Data, sf_count_t Bytes, void* Stream) -> sf_count_t { return StreamOf(Stream).Read(Data, Bytes); },
+    [](const void* Data, sf_count_t Bytes, void* Stream) -> sf_count_t { return StreamOf(Stream).Write(Data, Bytes); },
+    [](void* Stream) -> sf_count_t { return StreamOf(Stream).Seek(0, SEEK_CUR); },
+};
 
 }  // namespace
 
 TAudioReader::TAudioReader(const std::string& Path) : FPath(Path) {
   SF_INFO Info{};
   std::string Error;
-  FFile = Open(Path, SFM_READ, Info, Error);
+  FFile = OpenAlone([&] { return sf_open(Path.c_str(), SFM_READ, &Info); }, Error);
   if (!FFile) throw EHostError("cannot read audio file " + Path + ": " + Error);
   FFormat = {Info.samplerate, Info.channels, Info.frames};
 }
@@ -67,14 +78,14 @@ int OutputFormatFor(const std::string& Path) {
   throw EHostError("unsupported output format \"" + Extension + "\" for " + Path + "; use .wav, .flac, .aif or .aiff");
 }
 
-TAudioWriter::TAudioWriter(const std::string& Path, int SampleRate, int Channels) : FPending(Path) {
+TAudioWriter::TAudioWriter(const std::string& Path, int SampleRate, int Channels) : FPending(Path), FStream(FPending) {
   SF_INFO Info{};
   Info.samplerate = SampleRate;
   Info.channels = Channels;
   Info.format = OutputFormatFor(Path);
   std::string Error;
-  FFile = Open(FPending.Path(), SFM_WRITE, Info, Error);
-  if (!FFile) throw EHostError("cannot write " + Path + ": " + Error);
+  FFile = OpenAlone([&] { return sf_open_virtual(&StreamCalls, SFM_WRITE, &Info, &FStream); }, Error);
+  if (!FFile) throw EHostError("cannot write " + Path + ": " + Cause(Error));
   sf_command(FFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
@@ -82,14 +93,20 @@ TAudioWriter::~TAudioWriter() {
   if (FFile) sf_close(FFile);
 }
 
+std::string TAudioWriter::Cause(const std::string& LibraryCause) const {
+  const std::string Failure = FStream.Failure();
+  return Failure.empty() ? LibraryCause : Failure;
+}
+
 void TAudioWriter::Write(const double* Buffer, std::int64_t Frames) {
   if (sf_writef_double(FFile, Buffer, Frames) != Frames)
-    throw EHostError("cannot write " + FPending.Target() + ": " + LibraryError(FFile));
+    throw EHostError("cannot write " + FPending.Target() + ": " + Cause(LibraryError(FFile)));
 }
 
 void TAudioWriter::Commit() {
-  const int Result = sf_close(FFile);
+  const int Result = sf_close(FFile);  // FLAC's encoder writes its last frames here
   FFile = nullptr;
+  FStream.Close();
   if (Result != 0) throw EHostError("cannot write " + FPending.Target() + ": " + sf_error_number(Result));
   FPending.Commit();
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "OutputStream.h"
 #include "PendingFile.h"
 
 struct TAudioFormat {
@@ -48,12 +49,17 @@ class TAudioWriter {
   TAudioWriter(const TAudioWriter&) = delete;
   TAudioWriter& operator=(const TAudioWriter&) = delete;
 
+  // Throws EHostError naming the file and the cause.
   void Write(const double* Buffer, std::int64_t Frames);
-  // Completes the file and puts it in place.
+  // Completes the file and puts it in place; throws EHostError as Write does.
   void Commit();
 
  private:
+  // The cause of a failed write or close: the file's own error (errno), else the library's.
+  std::string Cause(const std::string& LibraryCause) const;
+
   TPendingFile FPending;
+  TOutputStream FStream;
   SNDFILE* FFile = nullptr;
 };
 

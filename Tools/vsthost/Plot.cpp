@@ -11,6 +11,7 @@
 #include "GUI/Font.h"
 #include "GUI/Png.h"
 #include "Host/HostError.h"
+#include "OutputStream.h"
 
 namespace {
 
@@ -293,9 +294,11 @@ void WritePlot(const TRenderTrace& Trace, const std::string& Title, const TPendi
               {kInput, LoudnessName("input", Trace.Input.Integrated_LUFS), true},
               {kOutput, LoudnessName("output", Trace.Output.Integrated_LUFS), true}});
 
+  std::vector<std::uint8_t> Png;
   try {
-    SavePngFile(Picture, File.Path());
-  } catch (const EGraphicError&) {
-    throw EHostError("cannot write " + File.Target());
+    Png = EncodePng(Picture);
+  } catch (const EGraphicError& E) {
+    throw EHostError("cannot write " + File.Target() + ": " + E.what());
   }
+  WriteWholeFile(File, Png.data(), Png.size());
 }

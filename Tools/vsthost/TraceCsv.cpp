@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "Host/HostError.h"
+#include "OutputStream.h"
 
 namespace {
+
+constexpr std::size_t kChunkBytes = 1 << 16;  // written at a time
 
 // The reading current at Time_s: the last one taken at or before it.
 std::string ReadingAt(const std::vector<std::optional<double>>& Readings, double Time_s) {
@@ -23,14 +24,19 @@ std::string ReadingAt(const std::vector<std::optional<double>>& Readings, double
 }  // namespace
 
 void WriteTraceCsv(const TRenderTrace& Trace, const TPendingFile& File) {
-  const std::unique_ptr<FILE, int (*)(FILE*)> Out(std::fopen(File.Path().c_str(), "w"), &std::fclose);
-  if (!Out) throw EHostError("cannot write " + File.Target());
-  std::fprintf(Out.get(), "time_s,input_dB,output_dB,gain_dB,input_shortterm_LUFS,output_shortterm_LUFS\n");
+  TOutputStream Out(File);
+  std::string Text = "time_s,input_dB,output_dB,gain_dB,input_shortterm_LUFS,output_shortterm_LUFS\n";
   for (std::size_t I = 0; I < Trace.Levels.size(); ++I) {
     const TLevelPoint& P = Trace.Levels[I];
     const double End = I + 1 < Trace.Levels.size() ? Trace.Levels[I + 1].Time_s : P.Time_s + kLevelWindow_s;
-    std::fprintf(Out.get(), "%.4f,%.2f,%.2f,%.2f,%s,%s\n", P.Time_s, P.Input_dB, P.Output_dB, P.Gain_dB,
-                 ReadingAt(Trace.InputShortTerm, End).c_str(), ReadingAt(Trace.OutputShortTerm, End).c_str());
+    char Row[256];
+    std::snprintf(Row, sizeof Row, "%.4f,%.2f,%.2f,%.2f,%s,%s\n", P.Time_s, P.Input_dB, P.Output_dB, P.Gain_dB,
+                  ReadingAt(Trace.InputShortTerm, End).c_str(), ReadingAt(Trace.OutputShortTerm, End).c_str());
+    Text += Row;
+    if (Text.size() < kChunkBytes) continue;
+    Out.Write(Text.data(), static_cast<std::int64_t>(Text.size()));
+    Text.clear();
   }
-  if (std::fflush(Out.get()) != 0 || std::ferror(Out.get())) throw EHostError("cannot write " + File.Target());
+  Out.Write(Text.data(), static_cast<std::int64_t>(Text.size()));
+  Out.Close();
 }

@@ -11,13 +11,14 @@ namespace {
 struct TExtensionFormat {
   const char* Extension;
   int Format;
+  int IntegerBits;  // 0: float samples
 };
 
 constexpr std::array<TExtensionFormat, 4> kOutputFormats = {{
-    {".wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
-    {".aif", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
-    {".aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
-    {".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+    {".wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0},
+    {".aif", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0},
+    {".aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0},
+    {".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},
 }};
 
 std::string LowerExtension(const std::string& Path) {
@@ -41,6 +42,18 @@ SNDFILE* OpenAlone(const TOpen& Open, std::string& Error) {
   SNDFILE* File = Open();
   if (!File) Error = sf_strerror(nullptr);
   return File;
+}
+
+const TExtensionFormat& OutputEntryFor(const std::string& Path) {
+  const std::string Extension = LowerExtension(Path);
+  for (const TExtensionFormat& Entry : kOutputFormats)
+    if (Extension == Entry.Extension) return Entry;
+  throw EHostError("unsupported output format \"" + Extension + "\" for " + Path + "; use .wav, .flac, .aif or .aiff");
+}
+
+std::optional<TIntegerSamples> IntegerSamplesOf(const TExtensionFormat& Entry) {
+  if (!Entry.IntegerBits) return std::nullopt;
+  return TIntegerSamples(Entry.IntegerBits);
 }
 
 // libsndfile writes through a TOutputStream.
@@ -71,14 +84,10 @@ void TAudioReader::Rewind() {
   if (sf_seek(FFile, 0, SEEK_SET) != 0) throw EHostError("cannot read " + FPath + " again: " + LibraryError(FFile));
 }
 
-int OutputFormatFor(const std::string& Path) {
-  const std::string Extension = LowerExtension(Path);
-  for (const TExtensionFormat& Entry : kOutputFormats)
-    if (Extension == Entry.Extension) return Entry.Format;
-  throw EHostError("unsupported output format \"" + Extension + "\" for " + Path + "; use .wav, .flac, .aif or .aiff");
-}
+int OutputFormatFor(const std::string& Path) { return OutputEntryFor(Path).Format; }
 
-TAudioWriter::TAudioWriter(const std::string& Path, int SampleRate, int Channels) : FPending(Path), FStream(FPending) {
+TAudioWriter::TAudioWriter(const std::string& Path, int SampleRate, int Channels)
+    : FPending(Path), FStream(FPending), FIntegerSamples(IntegerSamplesOf(OutputEntryFor(Path))), FChannels(Channels) {
   SF_INFO Info{};
   Info.samplerate = SampleRate;
   Info.channels = Channels;
@@ -98,9 +107,11 @@ std::string TAudioWriter::Cause(const std::string& LibraryCause) const {
   return Failure.empty() ? LibraryCause : Failure;
 }
 
-void TAudioWriter::Write(const double* Buffer, std::int64_t Frames) {
+std::int64_t TAudioWriter::Write(double* Buffer, std::int64_t Frames) {
+  const std::int64_t Clipped = FIntegerSamples ? FIntegerSamples->Quantise(Buffer, Frames * FChannels) : 0;
   if (sf_writef_double(FFile, Buffer, Frames) != Frames)
     throw EHostError("cannot write " + FPending.Target() + ": " + Cause(LibraryError(FFile)));
+  return Clipped;
 }
 
 void TAudioWriter::Commit() {

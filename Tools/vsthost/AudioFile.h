@@ -3,14 +3,16 @@
 //
 // Output formats follow the extension: .wav 32-bit float, .aif/.aiff 32-bit
 // float (AIFF-C), .flac 24-bit integer (FLAC has no float; samples beyond
-// full scale are clipped).
+// full scale are clipped, TIntegerSamples).
 #pragma once
 
 #include <sndfile.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "IntegerSamples.h"
 #include "OutputStream.h"
 #include "PendingFile.h"
 
@@ -49,8 +51,10 @@ class TAudioWriter {
   TAudioWriter(const TAudioWriter&) = delete;
   TAudioWriter& operator=(const TAudioWriter&) = delete;
 
+  // Writes a block as the file holds it, leaving those values in Buffer (an
+  // integer format rounds and clips); returns how many samples were clipped.
   // Throws EHostError naming the file and the cause.
-  void Write(const double* Buffer, std::int64_t Frames);
+  std::int64_t Write(double* Buffer, std::int64_t Frames);
   // Completes the file and puts it in place; throws EHostError as Write does.
   void Commit();
 
@@ -60,6 +64,8 @@ class TAudioWriter {
 
   TPendingFile FPending;
   TOutputStream FStream;
+  std::optional<TIntegerSamples> FIntegerSamples;  // none for a float format
+  int FChannels;
   SNDFILE* FFile = nullptr;
 };
 

@@ -70,6 +70,7 @@ void SetOutput(const TPlugin& Plugin, double Output_dB, double Target_LUFS, cons
 
 struct TFileRenderer::TPass {
   std::int64_t Frames = 0;
+  std::int64_t ClippedSamples = 0;
   std::vector<TLevelPoint> Levels;
   TLoudness Output;
   std::vector<std::optional<double>> OutputShortTerm;
@@ -104,7 +105,7 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudio
   Instance.Plugin().StartProcessing();  // a pass that fails leaves suspending to the instance's end
   while (const std::int64_t Frames = Reader.Read(FIn.data(), FSettings.BlockSize)) {
     ProcessBlock(Instance.Processor(), FMainChannels, Format.Channels, static_cast<int>(Frames), FIn, FOut);
-    Writer.Write(FOut.data(), Frames);
+    Pass.ClippedSamples += Writer.Write(FOut.data(), Frames);  // FOut holds what the file holds from here on
     if (InputMeter) InputMeter->Add(FIn.data(), Frames);
     OutputMeter.Add(FOut.data(), Frames);
     for (std::int64_t Frame = 0; Frame < Frames; ++Frame)
@@ -156,6 +157,7 @@ TRenderSummary TFileRenderer::Summary(const TAudioFormat& Format, const TPass& P
   TRenderSummary Result;
   Result.EffectName = FEffectName;
   Result.Frames = Pass.Frames;
+  Result.ClippedSamples = Pass.ClippedSamples;
   Result.SampleRate = Format.SampleRate;
   Result.Channels = Format.Channels;
   Result.Input = Trace.Input;

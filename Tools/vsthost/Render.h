@@ -44,6 +44,7 @@ struct TRenderOptions : TRenderSettings, TRenderFiles {
 struct TRenderSummary {
   std::string EffectName;
   std::int64_t Frames = 0;
+  std::int64_t ClippedSamples = 0;  // output samples beyond what its integer format holds
   int SampleRate = 0, Channels = 0;
   double LoudestInput_dB = 0, LoudestOutput_dB = 0;
   double LowestGain_dB = 0, HighestGain_dB = 0;  // over the windows with input
@@ -55,5 +56,6 @@ struct TRenderSummary {
 
 // Checks the files before any work (TFileClaims). Writes the output (and the
 // plot and CSV when asked) only when all of it succeeded; throws EHostError
-// otherwise, leaving no output behind.
+// otherwise, leaving no output behind. The output's figures measure its
+// samples as its format holds them.
 TRenderSummary Render(const TRenderOptions& Options);

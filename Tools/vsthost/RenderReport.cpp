@@ -26,7 +26,26 @@ void PrintLoudnessJson(std::ostream& Out, const TLoudness& Loudness) {
       << ", \"truePeakDbtp\": " << JsonFigure(Loudness.TruePeak_dBTP) << "}";
 }
 
+void PrintJsonTexts(std::ostream& Out, const std::vector<std::string>& Texts) {
+  Out << "[";
+  for (std::size_t I = 0; I < Texts.size(); ++I) Out << (I ? ", " : "") << JsonQuote(Texts[I]);
+  Out << "]";
+}
+
 }  // namespace
+
+std::vector<std::string> RenderWarnings(const TRenderSummary& Summary, const TRenderFiles& Files) {
+  std::vector<std::string> Warnings;
+  if (Summary.ClippedSamples)
+    Warnings.push_back(Files.OutputPath + ": " + std::to_string(Summary.ClippedSamples) +
+                       " samples lay beyond full scale and were clipped; the output's figures measure the clipped "
+                       "audio");
+  return Warnings;
+}
+
+void PrintRenderWarnings(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
+  for (const std::string& Warning : RenderWarnings(Summary, Files)) Out << "vsthost: warning: " << Warning << "\n";
+}
 
 void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
   Out << Summary.EffectName << ": " << Summary.Frames << " frames, " << Summary.SampleRate << " Hz, "
@@ -50,6 +69,7 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
   Out << "{\"effectName\": " << JsonQuote(Summary.EffectName) << ", \"input\": " << JsonQuote(Files.InputPath)
       << ", \"output\": " << JsonQuote(Files.OutputPath) << ", \"frames\": " << Summary.Frames
       << ", \"sampleRate\": " << Summary.SampleRate << ", \"channels\": " << Summary.Channels
+      << ", \"clippedSamples\": " << Summary.ClippedSamples
       << ",\n \"loudest10msDbfs\": {\"input\": " << Fixed(Summary.LoudestInput_dB, 2)
       << ", \"output\": " << Fixed(Summary.LoudestOutput_dB, 2) << "}"
       << ", \"gainDb\": {\"lowest\": " << Fixed(Summary.LowestGain_dB, 2)
@@ -63,6 +83,8 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
     Out << "{\"outputDb\": " << Fixed(*Summary.TargetOutput_dB, 2) << ", \"renders\": " << Summary.Renders << "}";
   else
     Out << "null";
+  Out << ",\n \"warnings\": ";
+  PrintJsonTexts(Out, RenderWarnings(Summary, Files));
   Out << "}";
 }
 

@@ -3,7 +3,6 @@
 
 #include <ostream>
 #include <string>
-
 #include <vector>
 
 #include "Batch.h"
@@ -11,6 +10,12 @@
 
 void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out);
 void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out);
+
+// What a reader of the figures must know about the audio, one line each,
+// naming the file: samples the output clipped.
+std::vector<std::string> RenderWarnings(const TRenderSummary& Summary, const TRenderFiles& Files);
+// The warnings, each as "vsthost: warning: ..." on a line of its own.
+void PrintRenderWarnings(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out);
 
 // One row per file with its loudness and range before and after, its true
 // peak after and the Output a target chose; a failed file's row says why.

@@ -28,6 +28,7 @@ struct TRunner {
   int operator()(const TRenderOptions& Options) const {
     const TInterruption Interruption;
     const TRenderSummary Summary = Render(Options);
+    PrintRenderWarnings(Summary, Options, std::cerr);
     if (Options.Json) {
       PrintRenderJson(Summary, Options, std::cout);
       std::cout << "\n";
@@ -41,6 +42,8 @@ struct TRunner {
   int operator()(const TBatchOptions& Options) const {
     const TInterruption Interruption;
     const std::vector<TBatchResult> Results = RenderBatch(Options);
+    for (const TBatchResult& R : Results)
+      if (R.Summary) PrintRenderWarnings(*R.Summary, R.Files, std::cerr);
     if (Options.Json) {
       PrintBatchJson(Results, std::cout);
       std::cout << "\n";

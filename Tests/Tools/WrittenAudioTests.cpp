@@ -1,0 +1,94 @@
+// The summary describes the audio a render wrote: figures measured on the
+// samples as the output's format holds them, with clipped samples counted and
+// warned of.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "IntegerSamples.h"
+#include "Loudness.h"
+#include "RunHost.h"
+#include "TestFiles.h"
+
+namespace {
+
+// Every number that follows "Key": in a JSON text, in order.
+std::vector<double> JsonNumbers(const std::string& Json, const std::string& Key) {
+  std::vector<double> numbers;
+  const std::string label = "\"" + Key + "\": ";
+  for (std::size_t at = Json.find(label); at != std::string::npos; at = Json.find(label, at + 1))
+    numbers.push_back(std::strtod(Json.c_str() + at + label.size(), nullptr));
+  return numbers;
+}
+
+std::string Render(const std::string& In, const std::string& Out, const std::string& Options) {
+  return "render " + std::string(FAKE_GAIN) + " " + In + " " + Out + " --json " + Options;
+}
+
+TEST(WrittenAudio, TheFiguresMeasureTheSamplesTheFileHolds) {
+  const struct {
+    std::string Output, Gain;
+    bool Clips;
+  } cases[] = {
+      {"loud.flac", "2", true},  // 1.8 peak: FLAC's integers clip it
+      {"quiet.flac", "0.5", false},
+      {"loud.wav", "2", false},  // float holds it
+  };
+  TScratch scratch;
+  const std::string in = scratch.Path("in.wav");
+  WriteSound(in, Sine(44100, 2, 3.0, 0.9));
+  for (const auto& c : cases) {
+    const TRun run = RunHost(scratch, Render(in, scratch.Path(c.Output), "--set Gain=" + c.Gain));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    const TSound out = ReadSound(scratch.Path(c.Output));
+    TLoudnessMeter meter(out.SampleRate, out.Channels);
+    meter.Add(out.Samples.data(), static_cast<std::int64_t>(out.Samples.size() / out.Channels));
+    const TLoudness written = meter.Result();
+    ASSERT_EQ(JsonNumbers(run.Out, "integratedLufs").size(), 2u) << run.Out;
+    EXPECT_NEAR(JsonNumbers(run.Out, "integratedLufs")[1], *written.Integrated_LUFS, 0.005) << c.Output;
+    EXPECT_NEAR(JsonNumbers(run.Out, "truePeakDbtp")[1], *written.TruePeak_dBTP, 0.005) << c.Output;
+
+    const double clipped = static_cast<double>(std::count_if(
+        out.Samples.begin(), out.Samples.end(), [](double s) { return s == -1.0 || s == 8388607.0 / 8388608; }));
+    EXPECT_EQ(JsonNumbers(run.Out, "clippedSamples"), std::vector<double>{clipped}) << c.Output;
+    EXPECT_EQ(clipped > 0, c.Clips) << c.Output;
+    const std::string warning = "vsthost: warning: " + scratch.Path(c.Output) + ": " +
+                                std::to_string(static_cast<long long>(clipped)) + " samples lay beyond full scale";
+    EXPECT_EQ(run.Err.find(warning) != std::string::npos, c.Clips) << run.Err;
+  }
+}
+
+// Handing libsndfile the quantised samples writes the very file the samples
+// themselves do (with clipping on, as vsthost writes), so measuring them
+// measures the file.
+TEST(IntegerSamples, AreWhatLibsndfileWritesIntoA24BitFlacFile) {
+  // Full scale and beyond, ties and the ends, in 24-bit steps; infinities; a sine beyond full scale.
+  std::vector<double> samples = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (double steps :
+       {8388608.0, -8388608.0, 12582912.0, -12582912.0, 0.5, 1.5, -2.5, 8388606.5, 8388607.5, -8388608.5})
+    samples.push_back(steps / 8388608);
+  for (int i = 0; i < 100000; ++i) samples.push_back(1.3 * std::sin(i * 0.7137));
+  TScratch scratch;
+  const std::string path = scratch.Path("raw.flac");
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 1;
+  info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  ASSERT_EQ(sf_writef_double(file, samples.data(), static_cast<sf_count_t>(samples.size())),
+            static_cast<sf_count_t>(samples.size()));
+  ASSERT_EQ(sf_close(file), 0);
+
+  std::vector<double> quantised = samples;
+  EXPECT_GT(TIntegerSamples(24).Quantise(quantised.data(), static_cast<std::int64_t>(quantised.size())), 0);
+  EXPECT_EQ(ReadSound(path).Samples, quantised);
+}
+
+}  // namespace

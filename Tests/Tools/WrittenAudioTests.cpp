@@ -1,6 +1,6 @@
 // The summary describes the audio a render wrote: figures measured on the
 // samples as the output's format holds them, with clipped samples counted and
-// warned of.
+// warned of; an input with samples that are not finite refused unless asked.
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
@@ -61,6 +61,33 @@ TEST(WrittenAudio, TheFiguresMeasureTheSamplesTheFileHolds) {
                                 std::to_string(static_cast<long long>(clipped)) + " samples lay beyond full scale";
     EXPECT_EQ(run.Err.find(warning) != std::string::npos, c.Clips) << run.Err;
   }
+}
+
+TEST(WrittenAudio, RefusesAnInputWithNonFiniteSamplesUnlessAllowed) {
+  TScratch scratch;
+  const std::string in = scratch.Path("in.wav"), out = scratch.Path("out.wav");
+  TSound sound = Sine(44100, 2, 1.0, 0.5);
+  for (int i = 0; i < 910; ++i) sound.Samples[1000 + 7 * i] = std::numeric_limits<double>::quiet_NaN();
+  sound.Samples[5] = std::numeric_limits<double>::infinity();
+  sound.Samples[6] = -std::numeric_limits<double>::infinity();
+  WriteSound(in, sound);
+  const std::string input = Slurp(in);
+
+  const TRun refused = RunHost(scratch, Render(in, out, ""));
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_EQ(refused.Err, "vsthost: " + in +
+                             " holds 912 samples that are not finite (NaN or infinity); nothing written "
+                             "(--allow-non-finite renders them as they are)\n");
+  EXPECT_EQ(refused.Out, "");
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"in.wav"});
+
+  const TRun allowed = RunHost(scratch, Render(in, out, "--allow-non-finite"));
+  EXPECT_EQ(allowed.Status, 0) << allowed.Err;
+  EXPECT_EQ(JsonNumbers(allowed.Out, "nonFiniteInputSamples"), std::vector<double>{912}) << allowed.Out;
+  EXPECT_NE(allowed.Err.find("vsthost: warning: " + in + ": 912 samples are not finite"), std::string::npos)
+      << allowed.Err;
+  EXPECT_EQ(ReadSound(out).Samples.size(), sound.Samples.size());
+  EXPECT_EQ(Slurp(in), input);
 }
 
 // Handing libsndfile the quantised samples writes the very file the samples

@@ -15,7 +15,7 @@ const char kUsage[] =
     "usage: vsthost info   [PLUGIN] [--json]\n"
     "       vsthost render [PLUGIN] IN OUT [--set Name=Value]... [--block N] [--precision 32|64]\n"
     "                      [--plot FILE.png] [--csv FILE.csv] [--json]\n"
-    "                      [--target-lufs LUFS [--true-peak-max DBTP]] [--force]\n"
+    "                      [--target-lufs LUFS [--true-peak-max DBTP]] [--force] [--allow-non-finite]\n"
     "       vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the options above but --plot, --csv]\n"
     "       vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]\n"
     "                      [--signal noise|sine|silence-after-loud] [--seconds N]\n"
@@ -27,6 +27,7 @@ const char kUsage[] =
     "render measures the loudness of IN and OUT (EBU R128: integrated LUFS, range LU, true peak dBTP).\n"
     "--target-lufs renders again with the plug-in's \"Output\" set so that OUT lands on that loudness;\n"
     "--true-peak-max fails, writing nothing, when OUT's true peak would exceed it.\n"
+    "An IN with NaN or infinite samples fails, writing nothing, unless --allow-non-finite is given.\n"
     "--out-dir renders every IN into DIR under its own name on N threads (default: one per core).\n"
     "No output replaces an input or another output; an existing file is replaced only with --force.\n"
     "edit shows the editor fed with a level-sweeping tone (or silence) until the window is closed,\n"
@@ -158,6 +159,7 @@ TCommand ParseRender(int Argc, const char* const* Argv, const std::string& Defau
             {"--csv", {true, [&](const std::string& V) { Options.CsvPath = V; }}},
             {"--json", {false, [&](auto&) { Options.Json = true; }}},
             {"--force", {false, [&](auto&) { Options.Force = true; }}},
+            {"--allow-non-finite", {false, [&](auto&) { Options.AllowNonFinite = true; }}},
             {"--target-lufs",
              {true, [&](const std::string& V) { Options.TargetLoudness_LUFS = Number("--target-lufs", V, -70, 0); }}},
             {"--true-peak-max",

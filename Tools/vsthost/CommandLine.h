@@ -3,7 +3,7 @@
 //   vsthost info   [PLUGIN] [--json]
 //   vsthost render [PLUGIN] IN OUT [--set Name=Value]... [--block N]
 //                  [--precision 32|64] [--plot FILE.png] [--csv FILE.csv] [--json]
-//                  [--target-lufs LUFS] [--true-peak-max DBTP] [--force]
+//                  [--target-lufs LUFS] [--true-peak-max DBTP] [--force] [--allow-non-finite]
 //   vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the same but --plot, --csv]
 //   vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]
 //                  [--signal noise|sine|silence-after-loud] [--seconds N]

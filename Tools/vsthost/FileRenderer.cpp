@@ -134,11 +134,20 @@ TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const
     if (Render > 1) SetOutput(Instance.Plugin(), Target->NextOutput_dB(), Target->Target_LUFS(), Files.InputPath);
     Writer.emplace(Files.OutputPath, Format.SampleRate, Format.Channels);  // the last render's file goes
     TPass Pass = RenderPass(Instance, Reader, *Writer, Render == 1 ? &InputMeter : nullptr, Progress);
+    if (Render == 1) CheckFinite(InputMeter, Files.InputPath);
     if (!Target) return Pass;
     Pass.TargetOutput_dB = DisplayedNumber(Instance.Plugin(), OutputParameter(Instance.Plugin()));
     Pass.Renders = Render;
     if (Target->Reached(*Pass.TargetOutput_dB, Pass.Output.Integrated_LUFS, Files.InputPath)) return Pass;
   }
+}
+
+void TFileRenderer::CheckFinite(const TLoudnessMeter& InputMeter, const std::string& File) const {
+  const std::int64_t Count = InputMeter.NonFiniteSamples();
+  if (Count && !FSettings.AllowNonFinite)
+    throw EHostError(File + " holds " + std::to_string(Count) +
+                     " samples that are not finite (NaN or infinity); nothing written "
+                     "(--allow-non-finite renders them as they are)");
 }
 
 void TFileRenderer::CheckTruePeak(const TPass& Pass, const std::string& File) const {
@@ -153,11 +162,13 @@ void TFileRenderer::CheckTruePeak(const TPass& Pass, const std::string& File) co
   throw EHostError(Message + "; nothing written");
 }
 
-TRenderSummary TFileRenderer::Summary(const TAudioFormat& Format, const TPass& Pass, const TRenderTrace& Trace) const {
+TRenderSummary TFileRenderer::Summary(const TAudioFormat& Format, const TPass& Pass, const TRenderTrace& Trace,
+                                      std::int64_t NonFiniteInputSamples) const {
   TRenderSummary Result;
   Result.EffectName = FEffectName;
   Result.Frames = Pass.Frames;
   Result.ClippedSamples = Pass.ClippedSamples;
+  Result.NonFiniteInputSamples = NonFiniteInputSamples;
   Result.SampleRate = Format.SampleRate;
   Result.Channels = Format.Channels;
   Result.Input = Trace.Input;
@@ -183,7 +194,7 @@ TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress&
 
   const TRenderTrace Trace{std::move(Pass.Levels), InputMeter.Result(), Pass.Output, InputMeter.ShortTerm(),
                            std::move(Pass.OutputShortTerm)};
-  const TRenderSummary Result = Summary(Format, Pass, Trace);
+  const TRenderSummary Result = Summary(Format, Pass, Trace, InputMeter.NonFiniteSamples());
   if (Plot) WritePlot(Trace, PlotTitle(Files.InputPath, Result.EffectName), *Plot);
   if (Csv) WriteTraceCsv(Trace, *Csv);
   Writer->Commit();

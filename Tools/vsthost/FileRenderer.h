@@ -42,9 +42,12 @@ class TFileRenderer {
                          std::optional<TAudioWriter>& Writer, TRenderProgress& Progress);
   // Throws EHostError when the plug-in's main channels cannot carry the file's.
   void CheckChannels(const TAudioFormat& Format) const;
+  // Throws EHostError when the input held samples that are not finite, unless the settings allow them.
+  void CheckFinite(const TLoudnessMeter& InputMeter, const std::string& File) const;
   // Throws EHostError when the output's true peak exceeds the limit the settings give.
   void CheckTruePeak(const TPass& Pass, const std::string& File) const;
-  TRenderSummary Summary(const TAudioFormat& Format, const TPass& Pass, const TRenderTrace& Trace) const;
+  TRenderSummary Summary(const TAudioFormat& Format, const TPass& Pass, const TRenderTrace& Trace,
+                         std::int64_t NonFiniteInputSamples) const;
 
   TRenderSettings FSettings;
   std::string FEffectName;

@@ -62,6 +62,7 @@ TLoudnessMeter::TLoudnessMeter(int SampleRate, int Channels)
 TLoudnessMeter::~TLoudnessMeter() = default;
 
 void TLoudnessMeter::Add(const double* Samples, std::int64_t Frames) {
+  FNonFinite += std::count_if(Samples, Samples + Frames * FChannels, [](double S) { return !std::isfinite(S); });
   while (Frames > 0) {
     const std::int64_t Chunk = std::min(Frames, FFramesLeft);
     Check(ebur128_add_frames_double(FState->Library, Samples, static_cast<std::size_t>(Chunk)));

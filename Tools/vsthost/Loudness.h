@@ -30,6 +30,8 @@ class TLoudnessMeter {
   // Frames of interleaved samples, one per channel each.
   void Add(const double* Samples, std::int64_t Frames);
   TLoudness Result() const;
+  // The samples so far that are NaN or infinite, of which no loudness can be told.
+  std::int64_t NonFiniteSamples() const { return FNonFinite; }
   // The short-term loudness at the end of each 100 ms of audio so far.
   const std::vector<std::optional<double>>& ShortTerm() const { return FShortTerm; }
 
@@ -41,5 +43,6 @@ class TLoudnessMeter {
   std::unique_ptr<TState> FState;
   int FChannels;
   std::int64_t FIntervalFrames, FFramesLeft;
+  std::int64_t FNonFinite = 0;
   std::vector<std::optional<double>> FShortTerm;
 };

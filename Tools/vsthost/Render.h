@@ -28,6 +28,8 @@ struct TRenderSettings {
   std::optional<double> TargetLoudness_LUFS;
   // Fails, writing nothing, when the output's true peak would exceed it.
   std::optional<double> TruePeakMax_dBTP;
+  // Renders an input that holds NaN or infinite samples instead of failing.
+  bool AllowNonFinite = false;
 };
 
 // One file's input and outputs.
@@ -44,7 +46,8 @@ struct TRenderOptions : TRenderSettings, TRenderFiles {
 struct TRenderSummary {
   std::string EffectName;
   std::int64_t Frames = 0;
-  std::int64_t ClippedSamples = 0;  // output samples beyond what its integer format holds
+  std::int64_t ClippedSamples = 0;         // output samples beyond what its integer format holds
+  std::int64_t NonFiniteInputSamples = 0;  // NaN or infinite; rendered only when allowed
   int SampleRate = 0, Channels = 0;
   double LoudestInput_dB = 0, LoudestOutput_dB = 0;
   double LowestGain_dB = 0, HighestGain_dB = 0;  // over the windows with input

@@ -40,6 +40,9 @@ std::vector<std::string> RenderWarnings(const TRenderSummary& Summary, const TRe
     Warnings.push_back(Files.OutputPath + ": " + std::to_string(Summary.ClippedSamples) +
                        " samples lay beyond full scale and were clipped; the output's figures measure the clipped "
                        "audio");
+  if (Summary.NonFiniteInputSamples)
+    Warnings.push_back(Files.InputPath + ": " + std::to_string(Summary.NonFiniteInputSamples) +
+                       " samples are not finite (NaN or infinity) and went through as they are");
   return Warnings;
 }
 
@@ -70,6 +73,7 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
       << ", \"output\": " << JsonQuote(Files.OutputPath) << ", \"frames\": " << Summary.Frames
       << ", \"sampleRate\": " << Summary.SampleRate << ", \"channels\": " << Summary.Channels
       << ", \"clippedSamples\": " << Summary.ClippedSamples
+      << ", \"nonFiniteInputSamples\": " << Summary.NonFiniteInputSamples
       << ",\n \"loudest10msDbfs\": {\"input\": " << Fixed(Summary.LoudestInput_dB, 2)
       << ", \"output\": " << Fixed(Summary.LoudestOutput_dB, 2) << "}"
       << ", \"gainDb\": {\"lowest\": " << Fixed(Summary.LowestGain_dB, 2)

@@ -1,12 +1,14 @@
 // The summary describes the audio a render wrote: figures measured on the
 // samples as the output's format holds them, with clipped samples counted and
-// warned of; an input with samples that are not finite refused unless asked.
+// warned of; an input with samples that are not finite refused unless asked;
+// an input shorter than its header said rendered with a warning.
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "IntegerSamples.h"
@@ -87,6 +89,33 @@ TEST(WrittenAudio, RefusesAnInputWithNonFiniteSamplesUnlessAllowed) {
   EXPECT_NE(allowed.Err.find("vsthost: warning: " + in + ": 912 samples are not finite"), std::string::npos)
       << allowed.Err;
   EXPECT_EQ(ReadSound(out).Samples.size(), sound.Samples.size());
+  EXPECT_EQ(Slurp(in), input);
+}
+
+// FLAC's header tells the length up front; a file cut short keeps saying it.
+TEST(WrittenAudio, WarnsOfAnInputShorterThanItsHeader) {
+  TScratch scratch;
+  const std::string in = scratch.Path("in.flac"), out = scratch.Path("out.wav");
+  TSound sound = Sine(44100, 2, 227842.0 / 44100, 0.5);
+  sound.Format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+  WriteSound(in, sound);
+  std::filesystem::resize_file(in, std::filesystem::file_size(in) / 3);
+  const std::string input = Slurp(in);
+
+  const TRun run = RunHost(scratch, Render(in, out, ""));
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  SF_INFO info{};
+  SNDFILE* written = sf_open(out.c_str(), SFM_READ, &info);
+  ASSERT_NE(written, nullptr);
+  sf_close(written);
+  EXPECT_GT(info.frames, 0);
+  EXPECT_LT(info.frames, 227842);
+  EXPECT_EQ(JsonNumbers(run.Out, "frames"), std::vector<double>{static_cast<double>(info.frames)}) << run.Out;
+  EXPECT_EQ(JsonNumbers(run.Out, "framesDeclared"), std::vector<double>{227842}) << run.Out;
+  const std::string warning =
+      in + ": its header declares 227842 frames, but only " + std::to_string(info.frames) + " could be read";
+  EXPECT_EQ(run.Err.rfind("vsthost: warning: " + warning, 0), 0u) << run.Err;
+  EXPECT_NE(run.Out.find("\"warnings\": [\"" + warning), std::string::npos) << run.Out;
   EXPECT_EQ(Slurp(in), input);
 }
 

@@ -73,12 +73,14 @@ TAudioReader::TAudioReader(const std::string& Path) : FPath(Path) {
   std::string Error;
   FFile = OpenAlone([&] { return sf_open(Path.c_str(), SFM_READ, &Info); }, Error);
   if (!FFile) throw EHostError("cannot read audio file " + Path + ": " + Error);
-  FFormat = {Info.samplerate, Info.channels, Info.frames};
+  FFormat = {Info.samplerate, Info.channels, Info.frames == SF_COUNT_MAX ? 0 : Info.frames};
 }
 
 TAudioReader::~TAudioReader() { sf_close(FFile); }
 
 std::int64_t TAudioReader::Read(double* Buffer, std::int64_t Frames) { return sf_readf_double(FFile, Buffer, Frames); }
+
+std::string TAudioReader::ReadFailure() const { return sf_error(FFile) ? LibraryError(FFile) : ""; }
 
 void TAudioReader::Rewind() {
   if (sf_seek(FFile, 0, SEEK_SET) != 0) throw EHostError("cannot read " + FPath + " again: " + LibraryError(FFile));

@@ -19,7 +19,7 @@
 struct TAudioFormat {
   int SampleRate = 0;
   int Channels = 0;
-  std::int64_t Frames = 0;
+  std::int64_t Frames = 0;  // as the header declares them; 0 when it does not say (a stream cut short)
 };
 
 class TAudioReader {
@@ -33,6 +33,8 @@ class TAudioReader {
   const TAudioFormat& Format() const { return FFormat; }
   // Reads up to Frames frames into Buffer; returns how many it read.
   std::int64_t Read(double* Buffer, std::int64_t Frames);
+  // Why reading stopped early ("flac decoder lost sync"); empty when nothing went wrong.
+  std::string ReadFailure() const;
   // Back to the first frame, for another pass; throws EHostError when the file cannot seek.
   void Rewind();
 

@@ -162,11 +162,14 @@ void TFileRenderer::CheckTruePeak(const TPass& Pass, const std::string& File) co
   throw EHostError(Message + "; nothing written");
 }
 
-TRenderSummary TFileRenderer::Summary(const TAudioFormat& Format, const TPass& Pass, const TRenderTrace& Trace,
+TRenderSummary TFileRenderer::Summary(const TAudioReader& Reader, const TPass& Pass, const TRenderTrace& Trace,
                                       std::int64_t NonFiniteInputSamples) const {
+  const TAudioFormat& Format = Reader.Format();
   TRenderSummary Result;
   Result.EffectName = FEffectName;
   Result.Frames = Pass.Frames;
+  Result.FramesDeclared = Format.Frames;
+  Result.ReadFailure = Reader.ReadFailure();
   Result.ClippedSamples = Pass.ClippedSamples;
   Result.NonFiniteInputSamples = NonFiniteInputSamples;
   Result.SampleRate = Format.SampleRate;
@@ -194,7 +197,7 @@ TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress&
 
   const TRenderTrace Trace{std::move(Pass.Levels), InputMeter.Result(), Pass.Output, InputMeter.ShortTerm(),
                            std::move(Pass.OutputShortTerm)};
-  const TRenderSummary Result = Summary(Format, Pass, Trace, InputMeter.NonFiniteSamples());
+  const TRenderSummary Result = Summary(Reader, Pass, Trace, InputMeter.NonFiniteSamples());
   if (Plot) WritePlot(Trace, PlotTitle(Files.InputPath, Result.EffectName), *Plot);
   if (Csv) WriteTraceCsv(Trace, *Csv);
   Writer->Commit();

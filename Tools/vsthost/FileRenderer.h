@@ -46,7 +46,7 @@ class TFileRenderer {
   void CheckFinite(const TLoudnessMeter& InputMeter, const std::string& File) const;
   // Throws EHostError when the output's true peak exceeds the limit the settings give.
   void CheckTruePeak(const TPass& Pass, const std::string& File) const;
-  TRenderSummary Summary(const TAudioFormat& Format, const TPass& Pass, const TRenderTrace& Trace,
+  TRenderSummary Summary(const TAudioReader& Reader, const TPass& Pass, const TRenderTrace& Trace,
                          std::int64_t NonFiniteInputSamples) const;
 
   TRenderSettings FSettings;

@@ -45,7 +45,9 @@ struct TRenderOptions : TRenderSettings, TRenderFiles {
 
 struct TRenderSummary {
   std::string EffectName;
-  std::int64_t Frames = 0;
+  std::int64_t Frames = 0;                 // read from the input and written
+  std::int64_t FramesDeclared = 0;         // by the input's header; 0 when it does not say
+  std::string ReadFailure;                 // why reading stopped early, when the library says
   std::int64_t ClippedSamples = 0;         // output samples beyond what its integer format holds
   std::int64_t NonFiniteInputSamples = 0;  // NaN or infinite; rendered only when allowed
   int SampleRate = 0, Channels = 0;

@@ -36,6 +36,14 @@ void PrintJsonTexts(std::ostream& Out, const std::vector<std::string>& Texts) {
 
 std::vector<std::string> RenderWarnings(const TRenderSummary& Summary, const TRenderFiles& Files) {
   std::vector<std::string> Warnings;
+  const std::string Frames = std::to_string(Summary.Frames);
+  const std::string Cause = Summary.ReadFailure.empty() ? "" : " (" + Summary.ReadFailure + ")";
+  if (Summary.Frames < Summary.FramesDeclared)
+    Warnings.push_back(Files.InputPath + ": its header declares " + std::to_string(Summary.FramesDeclared) +
+                       " frames, but only " + Frames + " could be read" + Cause + "; the output holds those " + Frames);
+  else if (!Cause.empty())
+    Warnings.push_back(Files.InputPath + ": reading stopped after " + Frames + " frames" + Cause +
+                       "; the output holds those " + Frames);
   if (Summary.ClippedSamples)
     Warnings.push_back(Files.OutputPath + ": " + std::to_string(Summary.ClippedSamples) +
                        " samples lay beyond full scale and were clipped; the output's figures measure the clipped "
@@ -72,7 +80,7 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
   Out << "{\"effectName\": " << JsonQuote(Summary.EffectName) << ", \"input\": " << JsonQuote(Files.InputPath)
       << ", \"output\": " << JsonQuote(Files.OutputPath) << ", \"frames\": " << Summary.Frames
       << ", \"sampleRate\": " << Summary.SampleRate << ", \"channels\": " << Summary.Channels
-      << ", \"clippedSamples\": " << Summary.ClippedSamples
+      << ",\n \"framesDeclared\": " << Summary.FramesDeclared << ", \"clippedSamples\": " << Summary.ClippedSamples
       << ", \"nonFiniteInputSamples\": " << Summary.NonFiniteInputSamples
       << ",\n \"loudest10msDbfs\": {\"input\": " << Fixed(Summary.LoudestInput_dB, 2)
       << ", \"output\": " << Fixed(Summary.LoudestOutput_dB, 2) << "}"

@@ -12,8 +12,8 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
 void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out);
 
 // What a reader of the figures must know about the audio, one line each,
-// naming the file: samples the output clipped, samples of the input that
-// were not finite.
+// naming the file: an input shorter than its header said, samples the output
+// clipped, samples of the input that were not finite.
 std::vector<std::string> RenderWarnings(const TRenderSummary& Summary, const TRenderFiles& Files);
 // The warnings, each as "vsthost: warning: ..." on a line of its own.
 void PrintRenderWarnings(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out);

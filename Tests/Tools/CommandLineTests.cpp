@@ -153,6 +153,24 @@ TEST(CommandLine, EditShowsTheEditorAndTakesItsScreenshot) {
   EXPECT_EQ(PngSize(shot), (std::pair<int, int>{338, 310}));
 }
 
+TEST(CommandLine, EditReplacesAnExistingScreenshotOnlyWithForce) {
+  const TXvfbServer Server;
+  if (Server.DisplayName().empty()) GTEST_SKIP() << "Xvfb could not start";
+  TScratch scratch;
+  const std::string shot = scratch.Path("editor.png");
+  std::ofstream(shot) << "an earlier picture\n";
+  const std::string edit = "edit " + std::string(OMBREL_PLUGIN) + " --after 0 --screenshot " + shot;
+  const TRun refused = RunHost(scratch, edit, "DISPLAY=" + Server.DisplayName());
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find(shot + " exists; give --force to replace it"), std::string::npos) << refused.Err;
+  EXPECT_EQ(Slurp(shot), "an earlier picture\n");
+  const TRun forced = RunHost(scratch, edit + " --force", "DISPLAY=" + Server.DisplayName());
+  EXPECT_EQ(forced.Status, 0) << forced.Err;
+  EXPECT_NE(forced.Out.find("(--force: replaced)"), std::string::npos) << forced.Out;
+  EXPECT_EQ(PngSize(shot), (std::pair<int, int>{338, 310}));
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"editor.png"});
+}
+
 TEST(CommandLine, EditAnswersWhatItCannotShow) {
   TScratch scratch;
   const struct {

@@ -20,6 +20,7 @@ const char kUsage[] =
     "       vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]\n"
     "                      [--signal noise|sine|silence-after-loud] [--seconds N]\n"
     "       vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence]\n"
+    "                      [--force]\n"
     "\n"
     "PLUGIN defaults to the built Ombrel Leveling Amplifier. --set Name=Value sets a parameter\n"
     "to the value its display shows (Ratio=4, Attack=0.5); Name=@0.25 sets the normalised value.\n"
@@ -197,7 +198,8 @@ TEditOptions ParseEdit(int Argc, const char* const* Argv, const std::string& Def
             {"--after",
              {true, [&](const std::string& V) { Options.ScreenshotAfter_ms = Number("--after", V, 0, 3600000); }}},
             {"--seconds", {true, [&](const std::string& V) { Options.Seconds = Number("--seconds", V, 0, 86400); }}},
-            {"--silence", {false, [&](auto&) { Options.Silence = true; }}}});
+            {"--silence", {false, [&](auto&) { Options.Silence = true; }}},
+            {"--force", {false, [&](auto&) { Options.Force = true; }}}});
   Options.PluginPath = TakePlugin(Positional, 0, DefaultPlugin, "edit");
   return Options;
 }

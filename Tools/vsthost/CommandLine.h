@@ -7,7 +7,7 @@
 //   vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the same but --plot, --csv]
 //   vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]
 //                  [--signal noise|sine|silence-after-loud] [--seconds N]
-//   vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence]
+//   vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence] [--force]
 //
 // Options take their value as the next argument or after '='.
 #pragma once

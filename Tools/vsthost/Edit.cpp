@@ -6,9 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "FileClaims.h"
 #include "Host/HostError.h"
 #include "HostCallback.h"
 #include "HostWindow.h"
+#include "PendingFile.h"
 #include "Plugin.h"
 
 namespace {
@@ -74,14 +76,25 @@ struct TOpenEditor {
   ~TOpenEditor() { Plugin.EditClose(); }
 };
 
+// Writes the screenshot beside its target and renames it into place once whole.
+void TakeScreenshot(const THostWindow& Window, const std::string& Path) {
+  TPendingFile File(Path);
+  Window.Screenshot(File);
+  File.Commit();
+}
+
 }  // namespace
 
 TEditSummary Edit(const TEditOptions& Options) {
+  TFileClaims Claims(Options.Force, "");
+  const bool Replaces =
+      !Options.ScreenshotPath.empty() && Claims.ClaimOutput(Options.ScreenshotPath, "screenshot", "the editor");
   TPlugin Plugin(Options.PluginPath);
   if (!Plugin.HasFlag(effFlagsHasEditor)) throw EHostError(Options.PluginPath + " has no editor");
   if (Plugin.MainChannels() != 2 || !Plugin->Process32Replacing)
     throw EHostError(Options.PluginPath + " does not process stereo 32-bit audio");
   TEditSummary Summary{Plugin.Text(effGetEffectName)};
+  Summary.Replaced = Replaces;
   Summary.Width = 320, Summary.Height = 240;
   EditorSize(Plugin, Summary.Width, Summary.Height);
   THostWindow Window(Summary.Width, Summary.Height, Summary.EffectName);
@@ -98,7 +111,7 @@ TEditSummary Edit(const TEditOptions& Options) {
   for (TClock::time_point Tick = Start; Window.Pump(); Tick += kIdleInterval) {
     const double Elapsed_s = std::chrono::duration<double>(TClock::now() - Start).count();
     if (ScreenshotDue && Elapsed_s * 1000 >= Options.ScreenshotAfter_ms) {
-      Window.Screenshot(Options.ScreenshotPath);
+      TakeScreenshot(Window, Options.ScreenshotPath);
       ScreenshotDue = false;
       if (Options.Seconds == 0) break;
     }

@@ -12,13 +12,16 @@ struct TEditOptions {
   double ScreenshotAfter_ms = 1000;
   double Seconds = 0;    // 0: until the screenshot is taken, or until the window is closed
   bool Silence = false;  // feed silence instead of the level-sweeping tone
+  bool Force = false;    // replace an existing screenshot file
 };
 
 struct TEditSummary {
   std::string EffectName;
   int Width = 0, Height = 0;  // the editor's size after it opened
   int IdleTicks = 0;
+  bool Replaced = false;  // the screenshot replaced an existing file (--force)
 };
 
-// Throws EHostError when there is no display or the plug-in shows no editor.
+// Throws EHostError when there is no display, the plug-in shows no editor, or
+// the screenshot would replace an existing file without Force.
 TEditSummary Edit(const TEditOptions& Options);

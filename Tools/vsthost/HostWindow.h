@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+class TPendingFile;
+
 class THostWindow {
  public:
   // Opens a window of Width × Height titled Title on the display DISPLAY
@@ -20,9 +22,9 @@ class THostWindow {
   void Resize(int Width, int Height);
   // Handles the window's pending events; false once the user has closed it.
   bool Pump();
-  // Writes what the window shows, embedded editor included, as an RGB PNG;
-  // throws EHostError when the file cannot be written.
-  void Screenshot(const std::string& Path) const;
+  // Writes what the window shows, embedded editor included, as an RGB PNG
+  // into File; throws EHostError when it cannot be written.
+  void Screenshot(const TPendingFile& File) const;
 
  private:
   struct TState;

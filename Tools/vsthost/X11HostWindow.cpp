@@ -6,6 +6,7 @@
 
 #include "Host/HostError.h"
 #include "HostWindow.h"
+#include "OutputStream.h"
 
 // Xlib's headers come last: their macros (None, Bool, Status) would clash with the others.
 #include <X11/Xlib.h>
@@ -60,7 +61,7 @@ bool THostWindow::Pump() {
   return Open;
 }
 
-void THostWindow::Screenshot(const std::string& Path) const {
+void THostWindow::Screenshot(const TPendingFile& File) const {
   const TState& S = *FState;
   XSync(S.Connection, False);
   XImage* Image = XGetImage(S.Connection, S.Id, 0, 0, S.Width, S.Height, AllPlanes, ZPixmap);
@@ -74,6 +75,12 @@ void THostWindow::Screenshot(const std::string& Path) const {
         Rgb.push_back(static_cast<unsigned char>((Pixel & Mask) / (Mask & ~(Mask << 1))));
     }
   XDestroyImage(Image);
-  if (!stbi_write_png(Path.c_str(), S.Width, S.Height, 3, Rgb.data(), S.Width * 3))
-    throw EHostError("cannot write " + Path);
+  std::vector<unsigned char> Png;
+  const auto Append = [](void* Bytes, void* Data, int Size) {
+    auto& Out = *static_cast<std::vector<unsigned char>*>(Bytes);
+    Out.insert(Out.end(), static_cast<unsigned char*>(Data), static_cast<unsigned char*>(Data) + Size);
+  };
+  if (!stbi_write_png_to_func(Append, &Png, S.Width, S.Height, 3, Rgb.data(), S.Width * 3))
+    throw EHostError("cannot encode the screenshot " + File.Target());
+  WriteWholeFile(File, Png.data(), Png.size());
 }

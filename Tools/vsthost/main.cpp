@@ -66,7 +66,9 @@ struct TRunner {
   int operator()(const TEditOptions& Options) const {
     const TEditSummary S = Edit(Options);
     std::printf("%s: editor %d x %d, %d idle ticks", S.EffectName.c_str(), S.Width, S.Height, S.IdleTicks);
-    std::printf(Options.ScreenshotPath.empty() ? "\n" : ", screenshot %s\n", Options.ScreenshotPath.c_str());
+    if (!Options.ScreenshotPath.empty())
+      std::printf(", screenshot %s%s", Options.ScreenshotPath.c_str(), S.Replaced ? " (--force: replaced)" : "");
+    std::printf("\n");
     return 0;
   }
 };

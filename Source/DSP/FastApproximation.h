@@ -1,7 +1,7 @@
 // Fast approximations. The gain computer's log2 and 2^x work on 32-bit floats
 // with fixed polynomials, so that renders are bit-identical on every machine;
-// with them the positive part, the rounding they share and the two ways of
-// choosing between values the gain computer's loops use.
+// with them the positive part, the rounding they share, the two ways of
+// choosing between values the gain computer's loops use and a clamp on one.
 //
 // Fast approximations of tan, cos and log10 for the automatable filters, whose
 // design and response may be recomputed at control rate while a parameter
@@ -37,7 +37,18 @@ struct TBitSelect {
     const uint32_t Mask = Condition ? ~0u : 0u;
     return std::bit_cast<float>((std::bit_cast<uint32_t>(IfTrue) & Mask) | (std::bit_cast<uint32_t>(IfFalse) & ~Mask));
   }
+  static double Select(bool Condition, double IfTrue, double IfFalse) {
+    const uint64_t Mask = Condition ? ~uint64_t{0} : 0;
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(IfTrue) & Mask) | (std::bit_cast<uint64_t>(IfFalse) & ~Mask));
+  }
 };
+
+// Value limited to Low ... High (NaN stays NaN), chosen on the bit patterns
+// so that the block loops that use it vectorise.
+inline double Clamp(double Value, double Low, double High) {
+  const double AtLeastLow = TBitSelect::Select(Value < Low, Low, Value);
+  return TBitSelect::Select(AtLeastLow > High, High, AtLeastLow);
+}
 
 // Positive part of Value rounded to a 32-bit float d: (|d| + d) / 2. That is d
 // itself for d > 0 and d - d otherwise (+0, or NaN for -inf and NaN), exactly,

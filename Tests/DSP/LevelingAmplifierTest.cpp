@@ -175,6 +175,65 @@ TEST(LevelingAmplifier, ProcessingAppliesGainsAndColoration) {
   EXPECT_EQ(Amplifier.ProcessSample64(0.5), 0);
 }
 
+// The gain stage at unity gains and gain 1 is the coloration alone.
+TLevelingAmplifier UnityStage() {
+  TLevelingAmplifier Amplifier = MakeAmplifier(0.5, 1);
+  Amplifier.Sidechain(0);
+  return Amplifier;
+}
+
+// Up to +12 dBFS the coloration is the documented polynomial, bit for bit, on both sides.
+TEST(LevelingAmplifierColoration, IsThePolynomialUpToTheBound) {
+  constexpr float A = 1.4092749722749431e-07f, B = -7.516661639783706e-07f, C = 1.152393906522775e-06f,
+                  D = -6.311748848020216e-07f;
+  auto Polynomial = [&](double x) { return A + x * (1 + x * (B + x * x * (C + x * x * D))); };
+  TLevelingAmplifier Amplifier = UnityStage();
+  for (double x : {0.0, 1e-9, 1e-3, 0.1, 0.5, 0.999, 1.0, 2.0, 3.3, std::nextafter(4.0, 0.0), 4.0})
+    for (double Signed : {x, -x})
+      EXPECT_EQ(std::bit_cast<uint64_t>(Amplifier.ProcessSample64(Signed)), std::bit_cast<uint64_t>(Polynomial(Signed)))
+          << Signed;
+}
+
+// From -120 to +120 dBFS on both sides: finite, the input's sign, growing with
+// it, within the fixed offset and 0.36 % of the input.
+TEST(LevelingAmplifierColoration, StaysCloseToTheInputAtEveryLevel) {
+  TLevelingAmplifier Amplifier = UnityStage();
+  for (double Sign : {1.0, -1.0}) {
+    double Previous = 0;
+    for (int Tenth_dB = -1200; Tenth_dB <= 1200; ++Tenth_dB) {
+      const double x = Sign * std::pow(10.0, Tenth_dB / 200.0), y = Amplifier.ProcessSample64(x);
+      ASSERT_TRUE(std::isfinite(y) && std::signbit(y) == std::signbit(x)) << x << " gave " << y;
+      ASSERT_GT(std::fabs(y), std::fabs(Previous)) << x;
+      ASSERT_LE(std::fabs(y - x), 1.41e-7 + 0.0036 * std::fabs(x)) << x << " gave " << y;
+      Previous = y;
+    }
+  }
+}
+
+// Where the polynomial hands over, neither the value nor the slope jumps.
+TEST(LevelingAmplifierColoration, ContinuesWithoutAStepAtTheBound) {
+  TLevelingAmplifier Amplifier = UnityStage();
+  auto y = [&](double x) { return Amplifier.ProcessSample64(x); };
+  for (double Bound : {4.0, -4.0}) {
+    const double Ulp = std::nextafter(Bound, 2 * Bound) - Bound, h = 1e-4 * Bound;
+    EXPECT_LE(std::fabs(y(Bound + Ulp) - y(Bound)), 2 * std::fabs(Ulp)) << Bound;
+    const double Inside = (y(Bound) - y(Bound - h)) / h, Beyond = (y(Bound + h) - y(Bound)) / h;
+    EXPECT_NEAR(Beyond, Inside, 1e-5) << Bound;
+  }
+}
+
+// With the largest gains the plug-in sets, the largest inputs stay finite with their sign.
+TEST(LevelingAmplifierColoration, TheLargestInputsStayFinite) {
+  TLevelingAmplifier Amplifier = UnityStage();
+  Amplifier.SetInput_dB(24);
+  Amplifier.SetOutput_dB(24);
+  for (double x : {1e30, 3.4028234663852886e38, 1e300, std::numeric_limits<double>::max()})
+    for (double Signed : {x, -x}) {
+      const double y = Amplifier.ProcessSample64(Signed);
+      EXPECT_TRUE(std::isfinite(y) && std::signbit(y) == std::signbit(Signed)) << Signed << " gave " << y;
+    }
+}
+
 TEST(LevelingAmplifierProgramDependentRelease, DerivesReleaseBounds) {
   TLevelingAmplifierProgramDependentRelease Amplifier;
   EXPECT_EQ(Amplifier.ProgramDependency(), 2);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "../LevelSweep.h"
 #include "AllocationCounter.h"
 #include "LV2Plugin.h"
 
@@ -221,6 +222,18 @@ TEST(LV2Binding, MetersReadTheModulesLevelsInDecibels) {
   EXPECT_LT(Plugin.Meter(kGainReduction), -10.0f);
   EXPECT_GT(Plugin.Meter(kLevelOut), -120.0f);
   EXPECT_LE(Plugin.Meter(kLevelOut), 24.0f);
+}
+
+// The same sweep on both channels, at 1:1 and at the largest ratio, in runs of 512.
+TEST(LV2Binding, EveryLevelFromMinus120To120dBFSLeavesWithItsSign) {
+  for (float Ratio : {1.0f, 100.0f}) {
+    TLV2Plugin Plugin(kRate);
+    Plugin.Control(kRatio) = Ratio;
+    const std::vector<float> In = LevelSweep::Signal<float>();
+    const TStereo Out = Plugin.Render({In, In}, 512);
+    EXPECT_EQ(LevelSweep::Fault(Out.Left), "") << "ratio " << Ratio;
+    EXPECT_EQ(LevelSweep::Fault(Out.Right), "") << "ratio " << Ratio;
+  }
 }
 
 // A URID map and the buf-size options, as hosts pass them.

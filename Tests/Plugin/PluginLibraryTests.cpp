@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "../LevelSweep.h"
 #include "FakeHost.h"
 #include "Host/EffectLibrary.h"
 
@@ -143,6 +144,22 @@ TYPED_TEST(PluginLibraryPrecision, ProcessesInPlaceAndOutOfPlaceAlike) {
   this->Effect.Process(In, Out, n);
   EXPECT_EQ(Out0, In0);
   EXPECT_EQ(Out1, In1);
+}
+
+// Through the library in blocks of 256 on both channels, at 1:1 and at the largest ratio, 1:100.
+TYPED_TEST(PluginLibraryPrecision, EveryLevelFromMinus120To120dBFSLeavesWithItsSign) {
+  for (float Ratio : {0.0f, 1.0f}) {
+    this->Reopen();
+    this->Effect.SetParameter(5, Ratio);
+    std::vector<TypeParam> In = LevelSweep::Signal<TypeParam>(), Out0(In.size()), Out1(In.size());
+    for (size_t Start = 0; Start < In.size(); Start += 256) {
+      TypeParam* Ins[2] = {In.data() + Start, In.data() + Start};
+      TypeParam* Outs[2] = {Out0.data() + Start, Out1.data() + Start};
+      this->Effect.Process(Ins, Outs, 256);
+    }
+    EXPECT_EQ(LevelSweep::Fault(Out0), "") << "ratio parameter " << Ratio;
+    EXPECT_EQ(LevelSweep::Fault(Out1), "") << "ratio parameter " << Ratio;
+  }
 }
 
 // A null pointer among the four channels: the block is left alone, in the

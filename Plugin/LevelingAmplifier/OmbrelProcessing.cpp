@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <type_traits>
 
 #include "DSP/LevelConversion.h"
 #include "OmbrelDM.h"
@@ -60,13 +62,21 @@ void EndBlock(TButterworthHighPassFilter& Filter, const TButterworthHighPassFilt
 void EndBlock(TButterworthHighPassFilter&, const TAnyOrderCascade&) {}
 
 // A channel's sample with its frame's gain, mixed with the dry input and
-// rounded to the buffer's precision.
+// rounded to the buffer's precision. A 32-bit mix beyond the float's range
+// stores its largest finite value, not infinity. A 64-bit mix cannot get
+// there: with gains of at most +24 dB the gain stage stays below 2^1009.
 struct TChannelStage {
   TLevelingAmplifier::TGainStage Gain;
   double Wet, Dry;
   template <typename TSample>
   TSample Mix(double x, double FrameGain) const {
-    return static_cast<TSample>(Wet * Gain.Apply(x, FrameGain) + Dry * x);
+    const double y = Wet * Gain.Apply(x, FrameGain) + Dry * x;
+    if constexpr (std::is_same_v<TSample, float>) {
+      constexpr double Largest = std::numeric_limits<float>::max();
+      return static_cast<float>(Clamp(y, -Largest, Largest));
+    } else {
+      return y;
+    }
   }
 };
 

@@ -236,6 +236,18 @@ TEST(LV2Binding, EveryLevelFromMinus120To120dBFSLeavesWithItsSign) {
   }
 }
 
+// A mix beyond the 32-bit range leaves as the largest finite float, with its sign.
+TEST(LV2Binding, TheLargestInputsLeaveAsTheLargestFiniteOutputs) {
+  constexpr float Largest = std::numeric_limits<float>::max();
+  TLV2Plugin Plugin(kRate);
+  Apply(Plugin, {{kInputGain, 24}, {kOutputGain, 24}, {kRatio, 1}});
+  for (float Level : {Largest, -Largest}) {
+    const TStereo Out = Plugin.RunFilled(64, Level);
+    EXPECT_TRUE(SameBits(Out.Left, std::vector<float>(64, Level))) << Level << " gave " << Out.Left[0];
+    EXPECT_TRUE(SameBits(Out.Right, std::vector<float>(64, Level))) << Level << " gave " << Out.Right[0];
+  }
+}
+
 // A URID map and the buf-size options, as hosts pass them.
 class TBlockOptions {
  public:

@@ -162,6 +162,29 @@ TYPED_TEST(PluginLibraryPrecision, EveryLevelFromMinus120To120dBFSLeavesWithItsS
   }
 }
 
+// The largest finite samples, +24 dB into and out of the amplifier, leave
+// finite and never with the opposite sign; at 1:1 none of them is muted. (At
+// the largest ratio the gain computer's 32-bit gain may reach 0 there.)
+TYPED_TEST(PluginLibraryPrecision, TheLargestInputsLeaveFiniteWithTheirSign) {
+  constexpr TypeParam Largest = std::numeric_limits<TypeParam>::max();
+  for (float Ratio : {0.0f, 1.0f}) {
+    this->Reopen();
+    for (int Gain : {1, 2}) this->Effect.SetParameter(Gain, 1.0f);
+    this->Effect.SetParameter(5, Ratio);
+    for (TypeParam Level : {TypeParam(1e30f), Largest / 1e6f, Largest}) {
+      std::vector<TypeParam> In(64), Out0(64), Out1(64);
+      for (int i = 0; i < 64; ++i) In[i] = i % 2 ? -Level : Level;
+      TypeParam* Ins[2] = {In.data(), In.data()};
+      TypeParam* Outs[2] = {Out0.data(), Out1.data()};
+      this->Effect.Process(Ins, Outs, 64);
+      for (int i = 0; i < 64; ++i)
+        ASSERT_TRUE(std::isfinite(Out0[i]) && std::signbit(Out0[i]) == std::signbit(In[i]) &&
+                    (Ratio != 0 || Out0[i] != 0))
+            << "ratio parameter " << Ratio << ": " << In[i] << " gave " << Out0[i];
+    }
+  }
+}
+
 // A null pointer among the four channels: the block is left alone, in the
 // replacing call of each precision and in the accumulating call.
 TYPED_TEST(PluginLibraryPrecision, ANullChannelPointerProcessesNothing) {

@@ -21,8 +21,7 @@ inline double Level_dB(int Frame) { return kFirst_dB + Frame / kFramesPerLevel; 
 template <typename T>
 std::vector<T> Signal() {
   std::vector<T> Result(kFrames);
-  for (int i = 0; i < kFrames; ++i)
-    Result[i] = static_cast<T>((i % 2 ? -1 : 1) * std::pow(10.0, Level_dB(i) / 20));
+  for (int i = 0; i < kFrames; ++i) Result[i] = static_cast<T>((i % 2 ? -1 : 1) * std::pow(10.0, Level_dB(i) / 20));
   return Result;
 }
 

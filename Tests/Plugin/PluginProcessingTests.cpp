@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 
+#include "../LevelSweep.h"
 #include "PluginFixture.h"
 
 namespace {
@@ -159,6 +160,41 @@ TEST_F(PluginProcessing, HighpassOrderAutomationKeepsTheSettledLevel) {
     EXPECT_GT(Quietest, Settled * 0.99f) << Orders.size() << " changes";
     EXPECT_LT(Loudest, Settled * 1.01f) << Orders.size() << " changes";
   }
+}
+
+// The level sweep at 1:100 takes the same course, bit for bit, on every path a
+// block may take: frame by frame (blocks of 1 and 2) and in passes on each vector unit.
+class PluginLoudLevels : public PluginFixture {
+ protected:
+  template <typename T>
+  std::vector<T> Render(TVectorUnit Unit, size_t Block) {
+    Reopen({{5, 1.0f}});
+    Module().SetVectorUnit(Unit);
+    std::vector<T> In = LevelSweep::Signal<T>(), Out0(In.size()), Out1(In.size());
+    for (size_t Start = 0; Start < In.size(); Start += Block) {
+      T* Ins[2] = {In.data() + Start, In.data() + Start};
+      T* Outs[2] = {Out0.data() + Start, Out1.data() + Start};
+      Effect.Process(Ins, Outs, static_cast<int>(std::min(Block, In.size() - Start)));
+    }
+    EXPECT_EQ(Out0, Out1);
+    return Out0;
+  }
+  template <typename T>
+  void CheckEveryPath() {
+    const std::vector<T> ByFrame = Render<T>(TVectorUnit::Sse2, 1);
+    EXPECT_EQ(LevelSweep::Fault(ByFrame), "");
+    for (TVectorUnit Unit : {TVectorUnit::Sse2, TVectorUnit::Avx2}) {
+      if (!HasVectorUnit(Unit)) continue;
+      for (size_t Block : {2, 3, 24, 25, 512})
+        EXPECT_TRUE(Render<T>(Unit, Block) == ByFrame)
+            << sizeof(T) * 8 << "-bit blocks of " << Block << (Unit == TVectorUnit::Avx2 ? " avx2" : " sse2");
+    }
+  }
+};
+
+TEST_F(PluginLoudLevels, TakeTheSameCourseOnEveryPath) {
+  CheckEveryPath<float>();
+  CheckEveryPath<double>();
 }
 
 TEST_F(PluginProcessing, SuspendResetsTheDetectorOnly) {

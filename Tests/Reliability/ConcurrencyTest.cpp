@@ -1,19 +1,23 @@
-// A host that works the plug-in from three threads at once, as real hosts do:
+// A host that works the plug-in from five threads at once, as real hosts do:
 // an audio thread processing 64-frame blocks, a user-interface thread that
 // opens the editor in a private Xvfb, pumps its idle and reads parameter
-// texts, and an automation thread that writes random parameters and also
-// changes the sample rate, suspends and resumes, and swaps "On/Off" while the
-// audio runs. Built with ThreadSanitizer it must stay silent; in any build the
-// output stays finite and, at the end, the editor shows the last values the
-// automation wrote. And two instances whose editors open, idle and close at
-// the same time, each on a user-interface thread of its own (a host that runs
-// each plug-in's window on its own thread).
+// texts, an automation thread that writes random parameters and also changes
+// the sample rate, suspends and resumes, and swaps "On/Off" while the audio
+// runs, and two more threads that write random parameters and "On/Off" beside
+// it (a host's user edits and a second automation lane). The three writers
+// pause together now and then, and the process events bound at that moment
+// must be the ones the stored "On/Off" selects. Built with ThreadSanitizer it
+// must stay silent; in any build the output stays finite and, at the end, the
+// editor shows the last values the host wrote. And two instances whose editors
+// open, idle and close at the same time, each on a user-interface thread of
+// its own (a host that runs each plug-in's window on its own thread).
 //
 // OMBREL_STRESS_SECONDS sets how long the threads run (default 10).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +43,8 @@ namespace {
 constexpr int kBlockFrames = 64;
 constexpr int kParameterCount = 12;
 constexpr int kEditorCycles = 10;
+constexpr int kWriters = 3;         // the automation thread and the two parameter writers
+constexpr int kWritesPerBurst = 50;  // each writer's writes between two pauses
 constexpr float kSampleRates[] = {44100, 48000, 96000, 22050};
 
 // The host side of the callback: answers only, and only through atomics, so
@@ -156,35 +162,76 @@ class ConcurrencyTest : public ::testing::Test {
 
   // The automation thread: random normalised values for random parameters,
   // and now and then a sample-rate change or a suspend and resume.
-  void Automation(std::chrono::steady_clock::time_point Until) {
+  void Automation() {
     std::minstd_rand Random(2);
     std::uniform_int_distribution<int> Index(0, kParameterCount - 1);
     std::uniform_real_distribution<float> Value(0, 1);
-    for (long n = 0; std::chrono::steady_clock::now() < Until; ++n) {
-      const int i = Index(Random);
-      const float v = Value(Random);
-      Effect.SetParameter(i, v);
-      Last[i] = v;
-      if (n % 400 == 0) {
-        const float Rate = kSampleRates[(n / 400) % std::size(kSampleRates)];
-        HostSampleRate.store(Rate);
-        Effect.SetSampleRate(Rate);
-        SampleRateChanges.fetch_add(1);
+    for (long n = 0; !StopWriters.load();) {
+      for (int Burst = 0; Burst < kWritesPerBurst; ++Burst, ++n) {
+        Effect.SetParameter(Index(Random), Value(Random));
+        if (n % 400 == 0) {
+          const float Rate = kSampleRates[(n / 400) % std::size(kSampleRates)];
+          HostSampleRate.store(Rate);
+          Effect.SetSampleRate(Rate);
+          SampleRateChanges.fetch_add(1);
+        }
+        if (n % 250 == 0) {
+          Effect.Suspend();
+          Effect.Resume();
+          Suspends.fetch_add(1);
+        }
+        if (n % 50 == 0) {
+          Effect.SetParameter(kParamOnOff, (n / 50) % 2 ? 1.0f : 0.0f);
+          OnOffSwaps.fetch_add(1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
-      if (n % 250 == 0) {
-        Effect.Suspend();
-        Effect.Resume();
-        Suspends.fetch_add(1);
-      }
-      if (n % 50 == 0) {
-        const float OnOff = (n / 50) % 2 ? 1.0f : 0.0f;
-        Effect.SetParameter(kParamOnOff, OnOff);
-        Last[kParamOnOff] = OnOff;
-        OnOffSwaps.fetch_add(1);
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      Pause.arrive_and_wait();
     }
-    // A last value for every parameter, so that the end state names each one.
+  }
+
+  // A further writer of random parameters, every fourth write "On/Off".
+  void ParameterWriter(unsigned Seed) {
+    std::minstd_rand Random(Seed);
+    std::uniform_int_distribution<int> Index(0, kParameterCount - 1);
+    std::uniform_real_distribution<float> Value(0, 1);
+    while (!StopWriters.load()) {
+      for (int Burst = 0; Burst < kWritesPerBurst; ++Burst) {
+        Effect.SetParameter(Burst % 4 == 0 ? kParamOnOff : Index(Random), Value(Random));
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+      }
+      Pause.arrive_and_wait();
+    }
+  }
+
+  // Runs while every writer waits: the bound process events against the
+  // stored "On/Off", and whether the writers go on.
+  void WritersPaused() {
+    Pauses.fetch_add(1);
+    if (!BoundEventsFollowOnOff()) BindingMismatches.fetch_add(1);
+    StopWriters.store(std::chrono::steady_clock::now() >= WritersUntil);
+  }
+  struct TWritersPaused {
+    ConcurrencyTest* Test;
+    void operator()() noexcept { Test->WritersPaused(); }
+  };
+  bool BoundEventsFollowOnOff() {
+    TOmbrelDataModule& M = Module();
+    const bool Bypassed = M.GetParameter(kParamOnOff) >= 0.5f;
+    using E32 = TProcessAudio32Event;
+    using E64 = TProcessAudio64Event;
+    const E32 Expected32 = Bypassed ? E32::Bind<&TOmbrelDataModule::VSTModuleProcessBypass>(&M)
+                                    : E32::Bind<&TOmbrelDataModule::VSTModuleProcess>(&M);
+    const E64 Expected64 = Bypassed ? E64::Bind<&TOmbrelDataModule::VSTModuleProcessDoubleReplacingBypass>(&M)
+                                    : E64::Bind<&TOmbrelDataModule::VSTModuleProcessDoubleReplacing>(&M);
+    return M.OnProcess() == Expected32 && M.OnProcess32Replacing() == Expected32 &&
+           M.OnProcess64Replacing() == Expected64;
+  }
+
+  // The host's last word: a value for every parameter, so that the end state names each one.
+  void WriteLastValues() {
+    std::minstd_rand Random(4);
+    std::uniform_real_distribution<float> Value(0, 1);
     for (int i = 0; i < kParameterCount; ++i) {
       Last[i] = Value(Random);
       Effect.SetParameter(i, Last[i]);
@@ -195,9 +242,12 @@ class ConcurrencyTest : public ::testing::Test {
   Display* HostDisplay = nullptr;
   Window Parent = 0;
   TEffectProxy Effect;
-  std::atomic<bool> StopAudio{false};
+  std::atomic<bool> StopAudio{false}, StopWriters{false};
   std::atomic<long> Blocks{0}, NonFinite{0}, SampleRateChanges{0}, Suspends{0}, OnOffSwaps{0};
-  float Last[kParameterCount] = {};  // written by the automation thread, read after it ended
+  std::atomic<long> Pauses{0}, BindingMismatches{0};
+  std::chrono::steady_clock::time_point WritersUntil;
+  std::barrier<TWritersPaused> Pause{kWriters, TWritersPaused{this}};
+  float Last[kParameterCount] = {};
 };
 
 TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
@@ -205,8 +255,11 @@ TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
   const auto Until = std::chrono::steady_clock::now() +
                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(Seconds));
   OpenEditor();
+  WritersUntil = Until;
   std::thread AudioThread([this] { Audio(); });
-  std::thread AutomationThread([this, Until] { Automation(Until); });
+  std::thread Writers[kWriters] = {std::thread([this] { Automation(); }),
+                                   std::thread([this] { ParameterWriter(5); }),
+                                   std::thread([this] { ParameterWriter(6); })};
 
   // This thread is the host's user-interface thread: idle at about 500 Hz,
   // read texts and values, and close and reopen the editor now and then.
@@ -231,7 +284,9 @@ TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  AutomationThread.join();
+  for (std::thread& Writer : Writers) Writer.join();
+  EXPECT_EQ(BindingMismatches.load(), 0) << "of " << Pauses.load() << " pauses of the writers";
+  WriteLastValues();
   // The audio keeps running while the editor catches up with the last values.
   for (int i = 0; i < 20; ++i) {
     Idle();
@@ -241,9 +296,9 @@ TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
   AudioThread.join();
 
   std::printf("stress: %.1f s, %ld blocks of %d frames, %ld text reads, %ld editor reopens, %ld sample-rate "
-              "changes, %ld suspend/resume pairs, %ld On/Off swaps, %ld automation announcements\n",
+              "changes, %ld suspend/resume pairs, %ld On/Off swaps, %ld writer pauses, %ld automation announcements\n",
               Seconds, Blocks.load(), kBlockFrames, Texts, Reopens, SampleRateChanges.load(), Suspends.load(),
-              OnOffSwaps.load(), HostAutomations.load());
+              OnOffSwaps.load(), Pauses.load(), HostAutomations.load());
   EXPECT_EQ(NonFinite.load(), 0);
   EXPECT_GT(Blocks.load(), 0);
   EXPECT_EQ(HostAutomations.load(), 0) << "values the host set came back to it as automation, parameters (bits) " << HostAutomatedIndices.load();

@@ -30,8 +30,8 @@ void TCustomVstParameterProperty::Assign(const TCustomVstParameterProperty& Sour
   SetCurve(Source.FCurve);
   SetCurveFactor(Source.FCurveFactor);
   FFlags = Source.FFlags;
-  FSmoothStates[0] = Source.FSmoothStates[0];
-  FSmoothStates[1] = Source.FSmoothStates[1];
+  for (int i = 0; i < 2; ++i)
+    FSmoothStates[i].store(Source.FSmoothStates[i].load(std::memory_order_relaxed), std::memory_order_relaxed);
   FLargeStepFloat = Source.FLargeStepFloat;
   FLargeStepInteger = Source.FLargeStepInteger;
   SetMax(Source.FMax);
@@ -108,12 +108,16 @@ float TCustomVstParameterProperty::Parameter2VSTParameter(float Value) const {
 }
 
 // Without smoothing the value passes as it is: a state that once took a NaN
-// must not turn every later value into NaN through 0 * NaN.
+// must not turn every later value into NaN through 0 * NaN. Each step is one
+// read-modify-write of the state: writers on several threads each take a step
+// from the state another left, and none is lost.
 float TCustomVstParameterProperty::Smooth(float Value) {
-  const float y = FSmoothingFactor == 0.0f
-                      ? Value
-                      : static_cast<float>(Value + static_cast<double>(FSmoothingFactor) * (FSmoothStates[0] - Value));
-  FSmoothStates[0] = y;
+  float State = FSmoothStates[0].load(std::memory_order_relaxed);
+  float y;
+  do {
+    y = FSmoothingFactor == 0.0f ? Value
+                                 : static_cast<float>(Value + static_cast<double>(FSmoothingFactor) * (State - Value));
+  } while (!FSmoothStates[0].compare_exchange_weak(State, y, std::memory_order_relaxed));
   return y;
 }
 

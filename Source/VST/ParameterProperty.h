@@ -137,6 +137,7 @@ class TCustomVstParameterProperty : public TObject {
   // reads on another.
   static constexpr std::uint64_t kNoHostValue = ~std::uint64_t{0};
   static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+  static_assert(std::atomic<float>::is_always_lock_free);
 
   TVSTModuleWithPrograms& FVSTModule;
   bool FCanBeAutomated = true;
@@ -157,7 +158,8 @@ class TCustomVstParameterProperty : public TObject {
   std::string FShortLabel;
   float FSmallStepFloat = 0.5f;
   float FSmoothingFactor = 0.0f;
-  float FSmoothStates[2] = {0.0f, 0.0f};
+  // The smoother's state: any thread that maps a host value steps it.
+  std::atomic<float> FSmoothStates[2] = {0.0f, 0.0f};
   float FStepFloat = 1.0f;
   int FStepInteger = 1;
   std::string FUnits;

@@ -91,13 +91,13 @@ void TCustomVSTModule::SetKeysRequired(bool Value) {
 }
 
 void TCustomVSTModule::SetSampleRate(float Value) {
-  if (static_cast<double>(Value) == static_cast<double>(FSampleRate)) return;
-  FSampleRate = Value;
+  if (static_cast<double>(Value) == static_cast<double>(SampleRate())) return;
+  FSampleRate.store(Value, std::memory_order_relaxed);
   SampleRateChanged();
 }
 
 void TCustomVSTModule::SampleRateChanged() {
-  if (OnSampleRateChange) OnSampleRateChange(this, FSampleRate);
+  if (OnSampleRateChange) OnSampleRateChange(this, SampleRate());
 }
 
 void TCustomVSTModule::SetBlockSize(TVstInt32 Value) {
@@ -122,8 +122,8 @@ const std::string& TCustomVSTModule::HostVendor() { return CachedHostText(FHostV
 
 double TCustomVSTModule::UpdateSampleRate() {
   double Rate = static_cast<double>(GetHostSampleRate());
-  if (Rate > 0 && Rate != static_cast<double>(FSampleRate)) {
-    FSampleRate = static_cast<float>(Rate);
+  if (Rate > 0 && Rate != static_cast<double>(SampleRate())) {
+    FSampleRate.store(static_cast<float>(Rate), std::memory_order_relaxed);
     SampleRateChanged();
   }
   return Rate;

@@ -94,7 +94,8 @@ class TCustomVSTModule : public TBasicVSTModule {
   void SetKeysRequired(bool Value);
   TProcessPrecision ProcessPrecisition() const { return FProcessPrecisition; }
   void SetProcessPrecisition(TProcessPrecision Value) { FProcessPrecisition = Value; }
-  float SampleRate() const { return FSampleRate; }
+  // Set by the dispatcher's thread; read on any (a parameter handler passes it to the DSP objects).
+  float SampleRate() const { return FSampleRate.load(std::memory_order_relaxed); }
   void SetSampleRate(float Value);
   TVstInt32 BlockSize() const { return FBlockSize; }
   void SetBlockSize(TVstInt32 Value);
@@ -263,7 +264,7 @@ class TCustomVSTModule : public TBasicVSTModule {
   TVstInt32 FTailSize = 0;
   bool FKeysRequired = false;
   TProcessPrecision FProcessPrecisition = pp32;
-  float FSampleRate = 44100.0f;
+  std::atomic<float> FSampleRate = 44100.0f;
   TVstInt32 FBlockSize = 1024;
   std::string FHostProduct, FHostVendor;
   TVstInt32 FInitialDelay = 0;

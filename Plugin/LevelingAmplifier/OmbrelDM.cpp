@@ -87,9 +87,17 @@ void TOmbrelDataModule::SetOutLevel_dB(double Value) {
 
 // Parameter handlers
 
+// Every store of a value runs under the lock, from the value's first store to
+// its last: two threads that write parameters at once (a host's user edits
+// and its automation) cannot leave the DSP objects or the bound process events
+// on the one's value and the parameter on the other's. The handlers run inside.
+void TOmbrelDataModule::StoreParameter(int Index, float Value) {
+  std::lock_guard Guard(*FCriticalSection);
+  TVSTModule::StoreParameter(Index, Value);
+}
+
 template <typename TChange>
 void TOmbrelDataModule::ChangeAmplifier(TChange Change) {
-  std::lock_guard Guard(*FCriticalSection);
   if (FOmbrels) Change(*FOmbrels);
 }
 
@@ -131,7 +139,6 @@ void TOmbrelDataModule::SKLSKFBChange(TObject*, int, float& Value) {
 }
 
 void TOmbrelDataModule::ParamMixChange(TObject*, int, float& Value) {
-  std::lock_guard Guard(*FCriticalSection);
   FMix[0] = std::sqrt(Value * 0.01);
   FMix[1] = 1 - FMix[0];
 }
@@ -139,21 +146,15 @@ void TOmbrelDataModule::ParamMixChange(TObject*, int, float& Value) {
 // The meter's source lives in the parameter alone; the framework brings it to the editor.
 void TOmbrelDataModule::ParamVUMeterDisplayChange(TObject*, int, float&) {}
 
-// The fall-off factor and the filter are read by the audio thread: changed under the lock.
-void TOmbrelDataModule::ParamVUSpeedChange(TObject*, int, float& Value) {
-  std::lock_guard Guard(*FCriticalSection);
-  SetLevelFallOff_ms(Value);
-}
+void TOmbrelDataModule::ParamVUSpeedChange(TObject*, int, float& Value) { SetLevelFallOff_ms(Value); }
 
 void TOmbrelDataModule::ParamHPFreqChange(TObject*, int, float& Value) {
-  std::lock_guard Guard(*FCriticalSection);
   if (FHighpass) FHighpass->SetFrequency(Value);
 }
 
 void TOmbrelDataModule::ParamHPOrderChange(TObject*, int, float& Value) {
   const int Order = RoundToInt32(Value);
   if (Order < 0) throw EAssertionFailed("Highpass order below zero");
-  std::lock_guard Guard(*FCriticalSection);
   if (FHighpass) FHighpass->SetOrder(Order);
 }
 

@@ -74,7 +74,9 @@ class TOmbrelDataModule final : public TVSTModule {
   void VSTModuleProcessDoubleReplacingBypass(const double* const* Inputs, double* const* Outputs,
                                              std::uint32_t SampleFrames);
 
-  // On the thread that stores the value (any): each holds the lock only while it changes a DSP object.
+  // Holds the lock for the store and its handlers.
+  void StoreParameter(int Index, float Value) override;
+  // On the thread that stores the value (any), inside StoreParameter and so under the lock.
   void ParamOnOffChange(TObject* Sender, int Index, float& Value);
   void SKLInputChange(TObject* Sender, int Index, float& Value);
   void SKLOutputChange(TObject* Sender, int Index, float& Value);
@@ -107,7 +109,7 @@ class TOmbrelDataModule final : public TVSTModule {
   // (OmbrelEditorClass.cpp, the one unit that knows both the module and its editor).
   static TEditorFormClass EditorClass();
   void DeclareParameter(const TOmbrelParameter& Parameter);
-  // Runs Change on the amplifier under the lock when it exists.
+  // Runs Change on the amplifier when it exists.
   template <typename TChange>
   void ChangeAmplifier(TChange Change);
   void UpdateLevelFallOffFactor();

@@ -18,7 +18,9 @@ class TDspVSTModule : public TVSTModuleWithPrograms {
 
   // The plug-in's process events, run on the audio thread; binding the same code again (with any object) changes
   // nothing. In pmNormal any thread may bind them beside a running block (a parameter handler does): the effective
-  // event changes by pointer stores. The other modes' wrappers read the bound event: bind while no block runs.
+  // event changes by pointer stores. A binding compares, stores and derives, so threads that bind at once must
+  // take turns (the plug-in binds under its module lock). The other modes' wrappers read the bound event: bind
+  // while no block runs.
   const TProcessAudio32Event& OnProcess() const { return FOnProcess; }
   void SetOnProcess(const TProcessAudio32Event& Value);
   const TProcessAudio32Event& OnProcess32Replacing() const { return FOnProcess32Replacing; }

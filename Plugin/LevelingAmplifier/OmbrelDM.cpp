@@ -28,18 +28,22 @@ void TOmbrelDataModule::VSTModuleCreate(TObject*) { FCriticalSection = std::make
 
 void TOmbrelDataModule::VSTModuleDestroy(TObject*) { FCriticalSection.reset(); }
 
+// The DSP objects are built and freed outside the lock, which covers only
+// taking them into use and out of it.
 void TOmbrelDataModule::VSTModuleOpen(TObject*) {
+  auto Amplifier = std::make_unique<TLevelingAmplifier>();
+  auto Highpass = std::make_unique<TButterworthHighPassFilter>(0);
+  // A rate the host set before open reaches both DSP objects, under the same test as a later change.
+  if (std::fabs(SampleRate()) > 0) {
+    Amplifier->SetSampleRate(SampleRate());
+    Highpass->SetSampleRate(SampleRate());
+  }
+  Highpass->SetOrder(1);
+  Highpass->SetFilterValues(5, 0);
   {
     std::lock_guard Guard(*FCriticalSection);
-    FOmbrels = std::make_unique<TLevelingAmplifier>();
-    FHighpass = std::make_unique<TButterworthHighPassFilter>(0);
-    // A rate the host set before open reaches both DSP objects, under the same test as a later change.
-    if (std::fabs(SampleRate()) > 0) {
-      FOmbrels->SetSampleRate(SampleRate());
-      FHighpass->SetSampleRate(SampleRate());
-    }
-    FHighpass->SetOrder(1);
-    FHighpass->SetFilterValues(5, 0);
+    FOmbrels = std::move(Amplifier);
+    FHighpass = std::move(Highpass);
     PublishGainReduction();
   }
   for (int i = 0; i < static_cast<int>(OpeningValues().size()); ++i) SetParameter(i, OpeningValues()[i]);
@@ -47,10 +51,16 @@ void TOmbrelDataModule::VSTModuleOpen(TObject*) {
 }
 
 void TOmbrelDataModule::VSTModuleClose(TObject*) {
-  std::lock_guard Guard(*FCriticalSection);
-  FOmbrels.reset();
-  FHighpass.reset();
-  PublishGainReduction();
+  std::unique_ptr<TLevelingAmplifier> Amplifier;
+  std::unique_ptr<TButterworthHighPassFilter> Highpass;
+  {
+    std::lock_guard Guard(*FCriticalSection);
+    Amplifier = std::move(FOmbrels);
+    Highpass = std::move(FHighpass);
+    PublishGainReduction();
+  }
+  Amplifier.reset();
+  Highpass.reset();
 }
 
 void TOmbrelDataModule::VSTModuleReset(TObject*) {

@@ -139,8 +139,8 @@ class TAudioThread {
     float* Out[2] = {Data[2].data(), Data[3].data()};
     std::minstd_rand Random(1);
     std::uniform_real_distribution<float> Noise(-0.5f, 0.5f);
-    const auto Period = std::chrono::duration_cast<TClock::duration>(
-        std::chrono::duration<double>(kBlockFrames / kSampleRate));
+    const auto Period =
+        std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(kBlockFrames / kSampleRate));
     TClock::time_point Deadline = TClock::now();
     for (TBlockRecord& Record : FRecords) {
       for (int c = 0; c < 2; ++c)
@@ -189,7 +189,8 @@ TUserInterfaceCounts UserInterface(const TEffectProxy& Effect, Display* X, const
   std::uniform_real_distribution<float> Value(0, 1);
   for (long Tick = 1; !Stop.load(); ++Tick) {
     if (Tick % 100 == 0) {
-      for (int i = kFirstLockedParameter; i < kParameterCount; ++i, ++Counts.Writes) Effect.SetParameter(i, Value(Random));
+      for (int i = kFirstLockedParameter; i < kParameterCount; ++i, ++Counts.Writes)
+        Effect.SetParameter(i, Value(Random));
     }
     Effect.SetParameter(Index(Random), Value(Random));
     ++Counts.Writes;
@@ -323,7 +324,8 @@ int main(int argc, char** argv) {
     if (BusyThread.joinable()) BusyThread.join();
     Records = Audio.Records();
   }
-  if (!Priority) std::fprintf(stderr, "lock_wait_bench: SCHED_FIFO was refused; the audio thread ran at normal priority\n");
+  if (!Priority)
+    std::fprintf(stderr, "lock_wait_bench: SCHED_FIFO was refused; the audio thread ran at normal priority\n");
   Report(Records, Priority, Seconds, Arguments.Cpu, Ui);
   XCloseDisplay(X);
   delete Server;

@@ -43,7 +43,7 @@ namespace {
 constexpr int kBlockFrames = 64;
 constexpr int kParameterCount = 12;
 constexpr int kEditorCycles = 10;
-constexpr int kWriters = 3;         // the automation thread and the two parameter writers
+constexpr int kWriters = 3;          // the automation thread and the two parameter writers
 constexpr int kWritesPerBurst = 50;  // each writer's writes between two pauses
 constexpr float kSampleRates[] = {44100, 48000, 96000, 22050};
 
@@ -257,8 +257,7 @@ TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
   OpenEditor();
   WritersUntil = Until;
   std::thread AudioThread([this] { Audio(); });
-  std::thread Writers[kWriters] = {std::thread([this] { Automation(); }),
-                                   std::thread([this] { ParameterWriter(5); }),
+  std::thread Writers[kWriters] = {std::thread([this] { Automation(); }), std::thread([this] { ParameterWriter(5); }),
                                    std::thread([this] { ParameterWriter(6); })};
 
   // This thread is the host's user-interface thread: idle at about 500 Hz,
@@ -295,10 +294,11 @@ TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
   StopAudio.store(true);
   AudioThread.join();
 
-  std::printf("stress: %.1f s, %ld blocks of %d frames, %ld text reads, %ld editor reopens, %ld sample-rate "
-              "changes, %ld suspend/resume pairs, %ld On/Off swaps, %ld writer pauses, %ld automation announcements\n",
-              Seconds, Blocks.load(), kBlockFrames, Texts, Reopens, SampleRateChanges.load(), Suspends.load(),
-              OnOffSwaps.load(), Pauses.load(), HostAutomations.load());
+  std::printf(
+      "stress: %.1f s, %ld blocks of %d frames, %ld text reads, %ld editor reopens, %ld sample-rate "
+      "changes, %ld suspend/resume pairs, %ld On/Off swaps, %ld writer pauses, %ld automation announcements\n",
+      Seconds, Blocks.load(), kBlockFrames, Texts, Reopens, SampleRateChanges.load(), Suspends.load(),
+      OnOffSwaps.load(), Pauses.load(), HostAutomations.load());
   EXPECT_EQ(NonFinite.load(), 0);
   EXPECT_GT(Blocks.load(), 0);
   EXPECT_EQ(HostAutomations.load(), 0) << "values the host set came back to it as automation, parameters (bits) " << HostAutomatedIndices.load();

@@ -51,6 +51,7 @@ constexpr TVstParameterPropertiesFlag kCategory = ppfParameterSupportsDisplayCat
 
 using M = TOmbrelDataModule;
 
+// clang-format off
 constexpr std::array<TOmbrelParameter, kParamCount> kOmbrelParameters = {{
     {.Index = kParamOnOff, .DisplayName = "On/Off", .ShortLabel = "On/Off",
      .Min = 0, .Max = 1, .OpenValue = 0,
@@ -114,6 +115,7 @@ constexpr std::array<TOmbrelParameter, kParamCount> kOmbrelParameters = {{
      .LargeStepInteger = 10, .Flags = {kFloatStep, kIndex, kCategory},
      .Change = &BindChange<&M::ParamHPOrderChange>, .Display = &BindText<&M::ParamHPOrderDisplay>},
 }};
+// clang-format on
 
 // Every row sits at its index, so the table, the enumeration and the handlers
 // that name parameters by index agree.

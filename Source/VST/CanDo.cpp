@@ -2,6 +2,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kCanDoTexts[kVstCanDoCount] = {
     "sendVstEvents",       "sendVstMidiEvent",    "sendVstTimeInfo",    "receiveVstEvents",
     "receiveVstMidiEvent", "receiveVstTimeInfo",  "offline",            "plugAsChannelInsert",
@@ -11,6 +12,7 @@ constexpr std::string_view kCanDoTexts[kVstCanDoCount] = {
     "4in8out",             "8in4out",             "8in8out",            "midiProgramNames",
     "LiveWithoutToolbar",  "conformsToWindowRules", "bypass",           "hasCockosExtensions",
     "ChainPluginAPI"};
+// clang-format on
 
 }  // namespace
 

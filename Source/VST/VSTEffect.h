@@ -60,6 +60,7 @@ struct TVSTEffect {
 };
 
 // Dispatcher opcodes 0...79 in their published order: X(value, name without "eff").
+// clang-format off
 #define OMBREL_DISPATCHER_OPCODES(X)                                                                         \
   X(0, Open) X(1, Close) X(2, SetProgram) X(3, GetProgram) X(4, SetProgramName) X(5, GetProgramName)         \
   X(6, GetParamLabel) X(7, GetParamDisplay) X(8, GetParamName) X(9, GetVu) X(10, SetSampleRate)              \
@@ -80,6 +81,7 @@ struct TVSTEffect {
   X(72, StopProcess) X(73, SetTotalSampleToProcess) X(74, SetPanLaw) X(75, BeginLoadBank)                    \
   X(76, BeginLoadProgram) X(77, SetProcessPrecision) X(78, GetNumMidiInputChannels)                          \
   X(79, GetNumMidiOutputChannels)
+// clang-format on
 
 enum TDispatcherOpcode : TVstInt32 {
 #define OMBREL_OPCODE_ENUM(Value, Name) eff##Name = Value,

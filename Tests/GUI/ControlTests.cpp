@@ -243,6 +243,7 @@ TEST_F(FormTest, RightClickOpensTheMenuAndAChoiceRunsAfterItCloses) {
   EXPECT_EQ(Form->OpenMenu(), nullptr);
   EXPECT_EQ(Slow.Senders, std::vector<TObject*>{SlowItem});
 
+  // clang-format off
   struct TCase {
     const char* Name;
     void (*Act)(TMenuView&);
@@ -257,6 +258,7 @@ TEST_F(FormTest, RightClickOpensTheMenuAndAChoiceRunsAfterItCloses) {
          V.NativeMouseUp(TMouseButton::Left, 0, {Item.Left + 5, Item.Top + 5});
        }, 1},
   };
+  // clang-format on
   for (const auto& C : Cases) {
     Fast.Senders.clear();
     Click(TMouseButton::Right, {120, 20});

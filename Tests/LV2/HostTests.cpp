@@ -109,6 +109,7 @@ TEST(LV2Bundle, LV2InfoListsThePluginItsUIAndItsPorts) {
                          "\t\t\tBinary: " + Bundle + "ombrel-leveling-amplifier.so\n\t\t\tBundle: " + Bundle + "\n";
   EXPECT_NE(Run.Output.find(UI), std::string::npos) << "no " << UI << " in\n" << Run.Output;
   const std::string Core = "http://lv2plug.in/ns/lv2core#", Log = "http://lv2plug.in/ns/ext/port-props#logarithmic";
+  // clang-format off
   const TPortFacts Ports[] = {
       {"enabled", "On/Off", "0", "1", "1", {"Designation: " + Core + "enabled", Core + "toggled"}},
       {"input_gain", "Input", "-24", "24", "0", {}},
@@ -131,6 +132,7 @@ TEST(LV2Bundle, LV2InfoListsThePluginItsUIAndItsPorts) {
       {"level_in", "Input Level", "-120", "24", "", {Core + "ControlPort", Core + "OutputPort"}},
       {"gain_reduction", "Gain Reduction", "-120", "0", "", {Core + "ControlPort", Core + "OutputPort"}},
       {"level_out", "Output Level", "-120", "24", "", {Core + "ControlPort", Core + "OutputPort"}}};
+  // clang-format on
   const auto Number = [](const std::string& Value) { return std::to_string(std::stod(Value)); };
   for (std::size_t i = 0; i < std::size(Ports); ++i) {
     const std::size_t Begin = Run.Output.find("\tPort " + std::to_string(i) + ":\n");

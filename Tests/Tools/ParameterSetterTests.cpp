@@ -44,6 +44,7 @@ class PeerParameters : public testing::Test {
 };
 
 TEST_F(PeerParameters, ReachTheDisplayedValueAUserAskedFor) {
+  // clang-format off
   const struct {
     std::string Name, Value, Display;
   } cases[] = {
@@ -53,6 +54,7 @@ TEST_F(PeerParameters, ReachTheDisplayedValueAUserAskedFor) {
       {"Attack", "1", "1.000000"},        // the end of the range
       {"Makeup", "3.3", "3.300000"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(DisplayAfter(c.Name, c.Value), c.Display) << c.Name << "=" << c.Value;
 }
 

@@ -292,6 +292,7 @@ struct TKeyCase {
 };
 
 TEST_F(EditorHostingTests, KeysReachTheFormAndTheEventsAsTheyArrive) {
+  // clang-format off
   const TKeyCase Cases[] = {
       {"letter", effEditKeyDown, 'a', 0, 0, -1, {"keydown 97 0", "char 97 0", "event 97/0/0"}},
       {"shifted letter, checked", effEditKeyDown, 'a', 0, 1, 1, {"keydown 65 0", "char 65 0", "event 97/0/1"}},
@@ -302,6 +303,7 @@ TEST_F(EditorHostingTests, KeysReachTheFormAndTheEventsAsTheyArrive) {
       {"key up", effEditKeyUp, 0, 19, 0, -1, {"keyup 13 256", "event 0/19/0"}},
       {"alt key up", effEditKeyUp, 'x', 0, 2, -1, {"syskeyup 120 8192", "event 120/0/2"}},
   };
+  // clang-format on
   OpenForKeys();
   for (const TKeyCase& c : Cases) {
     Log().clear();

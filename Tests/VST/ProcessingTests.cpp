@@ -347,6 +347,7 @@ TEST_P(BlockSettings, DoNotDependOnTheOrderTheyAreSetIn) {
   CheckBlocks<float>(Case.Size, Case.Overlap, {5, 300, 2000});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Settings, BlockSettings,
     ::testing::Values(
@@ -364,6 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBlockSettingCase{"sizeNotAboveOverlap", {{kOverlap, 100, false}, {kSize, 100, true}}, 100, 100, 1024,
                           100}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+// clang-format on
 
 // While block processing runs, a refused setting leaves the reported latency
 // with the pair in use, and the message names both values.

@@ -18,8 +18,8 @@ class TXvfbServer {
     if (FPid == 0) {
       close(Pipe[0]);
       const std::string Fd = std::to_string(Pipe[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             "-noreset", nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+             nullptr);
       _exit(127);
     }
     close(Pipe[1]);

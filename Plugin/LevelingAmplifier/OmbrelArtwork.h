@@ -1,9 +1,12 @@
 #pragma once
 #include <cstddef>
-struct TArtworkFile { const unsigned char* Data; std::size_t Size; };
+struct TArtworkFile {
+  const unsigned char* Data;
+  std::size_t Size;
+};
 TArtworkFile ArtworkAttackKnob();
 TArtworkFile ArtworkReleaseKnob();
-TArtworkFile ArtworkIOKnob();      // "Pan & I/O Knob"
+TArtworkFile ArtworkIOKnob();  // "Pan & I/O Knob"
 TArtworkFile ArtworkRatioKnob();
 TArtworkFile ArtworkVUMeter();
 TArtworkFile ArtworkLogo();

@@ -12,8 +12,8 @@
 
 TOmbrelDataModule::TOmbrelDataModule(TComponent* AOwner)
     : TVSTModule(AOwner),
-      FRandomSeed(
-          static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count())) {}
+      FRandomSeed(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count())) {
+}
 
 TOmbrelDataModule::~TOmbrelDataModule() = default;
 

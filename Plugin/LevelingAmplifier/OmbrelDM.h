@@ -68,8 +68,7 @@ class TOmbrelDataModule final : public TVSTModule {
 
   // On the audio thread: the first two hold the lock for the whole block, the bypasses take none.
   void VSTModuleProcess(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames);
-  void VSTModuleProcessDoubleReplacing(const double* const* Inputs, double* const* Outputs,
-                                       std::uint32_t SampleFrames);
+  void VSTModuleProcessDoubleReplacing(const double* const* Inputs, double* const* Outputs, std::uint32_t SampleFrames);
   void VSTModuleProcessBypass(const float* const* Inputs, float* const* Outputs, std::uint32_t SampleFrames);
   void VSTModuleProcessDoubleReplacingBypass(const double* const* Inputs, double* const* Outputs,
                                              std::uint32_t SampleFrames);
@@ -98,7 +97,7 @@ class TOmbrelDataModule final : public TVSTModule {
   void ParamVUMeterDisplay(TObject* Sender, int Index, std::string& PreDefined);
   void ParamHPOrderDisplay(TObject* Sender, int Index, std::string& PreDefined);
 
- // The values the parameters take when the module opens, by index.
+  // The values the parameters take when the module opens, by index.
   static const std::array<float, kParamCount>& OpeningValues();
 
  protected:

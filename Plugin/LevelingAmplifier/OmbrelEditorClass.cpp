@@ -5,8 +5,7 @@
 #include "OmbrelGUI.h"
 
 TEditorFormClass TOmbrelDataModule::EditorClass() {
-  return {[](TCustomVSTModule& Owner) -> TVSTEditorForm* {
-            return new TFmOmbrel(static_cast<TOmbrelDataModule&>(Owner));
-          },
-          TFmOmbrel::kClientWidth, TFmOmbrel::kClientHeight};
+  return {
+      [](TCustomVSTModule& Owner) -> TVSTEditorForm* { return new TFmOmbrel(static_cast<TOmbrelDataModule&>(Owner)); },
+      TFmOmbrel::kClientWidth, TFmOmbrel::kClientHeight};
 }

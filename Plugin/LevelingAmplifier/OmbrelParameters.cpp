@@ -18,7 +18,6 @@ TCustomParameterDisplayEvent BindText(TOmbrelDataModule* Module) {
   return TCustomParameterDisplayEvent::Bind<Method>(Module);
 }
 
-
 // One row of the parameter table. Index names the row's place, so a row out of
 // order fails to compile; the steps and integer range are what hosts read
 // through the parameter properties.
@@ -42,8 +41,8 @@ struct TOmbrelParameter {
 
 namespace {
 
-constexpr std::array<const char*, 5> kOmbrelCategories = {"I/O", "Time Constants", "Characteristic",
-                                                                 "VUMeter", "Sidechain Filter"};
+constexpr std::array<const char*, 5> kOmbrelCategories = {"I/O", "Time Constants", "Characteristic", "VUMeter",
+                                                          "Sidechain Filter"};
 
 constexpr TVstParameterPropertiesFlag kFloatStep = ppfParameterUsesFloatStep;
 constexpr TVstParameterPropertiesFlag kIndex = ppfParameterSupportsDisplayIndex;

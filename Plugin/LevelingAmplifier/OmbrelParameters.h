@@ -3,7 +3,17 @@
 
 // Parameter indices the handlers and the editor name.
 enum TOmbrelParameterIndex : int {
-  kParamOnOff = 0, kParamInput, kParamOutput, kParamAttack, kParamRelease, kParamRatio, kParamKnee, kParamMix,
-  kParamVUMeterDisplay, kParamVUMeterSpeed, kParamHighpassFrequency, kParamHighpassOrder,
+  kParamOnOff = 0,
+  kParamInput,
+  kParamOutput,
+  kParamAttack,
+  kParamRelease,
+  kParamRatio,
+  kParamKnee,
+  kParamMix,
+  kParamVUMeterDisplay,
+  kParamVUMeterSpeed,
+  kParamHighpassFrequency,
+  kParamHighpassOrder,
   kParamCount  // the number of parameters
 };

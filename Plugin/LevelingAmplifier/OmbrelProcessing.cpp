@@ -231,10 +231,9 @@ double TOmbrelDataModule::ProcessWith(const TSample* const* Inputs, TSample* con
                                FInLevel.load(std::memory_order_relaxed), FOutLevel.load(std::memory_order_relaxed),
                                FLevelFallOffFactor};
   const TChannelStage Channels{Amplifier.GainStage(), FMix[0], FMix[1]};
-  const double LastGain =
-      SampleFrames < kPassesFrom
-          ? ProcessByFrame(Block, Amplifier, Channels, Inputs, Outputs, SampleFrames)
-          : ProcessInPasses(Block, Amplifier, Channels, FVectorUnit, Inputs, Outputs, SampleFrames);
+  const double LastGain = SampleFrames < kPassesFrom
+                              ? ProcessByFrame(Block, Amplifier, Channels, Inputs, Outputs, SampleFrames)
+                              : ProcessInPasses(Block, Amplifier, Channels, FVectorUnit, Inputs, Outputs, SampleFrames);
   EndBlock(*FHighpass, Block.Highpass);
   Amplifier.EndBlock(Block.Detector, LastGain);
   FInLevel.store(Block.InLevel, std::memory_order_relaxed);
@@ -258,8 +257,7 @@ void TOmbrelDataModule::PublishGainReduction() {
 
 // Copies each input channel to its output; memmove, since hosts may process in place.
 template <typename TSample>
-void TOmbrelDataModule::CopyThrough(const TSample* const* Inputs, TSample* const* Outputs,
-                                    std::uint32_t SampleFrames) {
+void TOmbrelDataModule::CopyThrough(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames) {
   for (int c = 0; c < 2; ++c) std::memmove(Outputs[c], Inputs[c], SampleFrames * sizeof(TSample));
 }
 
@@ -299,6 +297,5 @@ void TOmbrelDataModule::SetLevelFallOff_ms(double Value) {
 // a rate they took (a negative rate would make the factor grow the levels).
 void TOmbrelDataModule::UpdateLevelFallOffFactor() {
   const double Rate = std::fabs(static_cast<double>(SampleRate()));
-  if (FLevelFallOff_ms != 0 && Rate > 0)
-    FLevelFallOffFactor = std::exp(-kLn2 / (FLevelFallOff_ms * 0.001 * Rate));
+  if (FLevelFallOff_ms != 0 && Rate > 0) FLevelFallOffFactor = std::exp(-kLn2 / (FLevelFallOff_ms * 0.001 * Rate));
 }

@@ -54,12 +54,12 @@ class TCustomButterworthFilter : public TCustomOrderFilter {
 
   int32_t FDownsamplePow = 0;
   int32_t FDownsampleFak = 1;
-  double FFilterGain = 1;          // applied to the input before the first section
+  double FFilterGain = 1;  // applied to the input before the first section
   double FOrderInv = 0;
-  double FPiHalfOrderInv = 0;      // angle of the first pole pair
+  double FPiHalfOrderInv = 0;  // angle of the first pole pair
   TComplex64 FExpOrdPiHalf;
-  double FTanW0 = 0;               // prewarped frequency
-  TStates FCoeffs{};               // -a1/a0, -a2/a0 per second-order section; -a1/a0 last for odd orders
+  double FTanW0 = 0;  // prewarped frequency
+  TStates FCoeffs{};  // -a1/a0, -a2/a0 per second-order section; -a1/a0 last for odd orders
   TStates FState{};
   std::vector<TStates> FStateStack;  // most recent at the back
 

@@ -87,7 +87,7 @@ class TCustomGainFrequencyFilter : public TCustomFilterWithOrder {
   double FGainFactor = 1;         // 10^(gain / 40), the square root of the linear gain
   double FGainFactorSquared = 1;  // the linear gain
   double FFrequency = 1000;
-  double FW0 = 0;                 // radians per sample
+  double FW0 = 0;  // radians per sample
   TComplex64 FExpW0;
 };
 

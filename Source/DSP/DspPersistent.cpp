@@ -4,9 +4,7 @@
 
 #include "DSP/DspErrors.h"
 
-void TPersistent::AssignTo(TPersistent&) const {
-  throw EConvertError("Cannot assign between unrelated objects");
-}
+void TPersistent::AssignTo(TPersistent&) const { throw EConvertError("Cannot assign between unrelated objects"); }
 
 void TNotifiablePersistent::Changed() {
   if (FUpdateCount == 0 && FOnChange) FOnChange(this);

@@ -94,9 +94,9 @@ inline float FastPower2(float Value) {
   const float Floored = TChoice::Select(Value < -127.0f, -127.0f, Value);
   const float y = TChoice::Select(Floored > 128.0f, 128.0f, Floored);
   const float Shifted = y + kRoundingShift;
-  const float Rounded = Shifted - kRoundingShift;                                // RoundToEven(y)
-  const uint32_t i = std::bit_cast<uint32_t>(Shifted) - kRoundingShiftBits;      // Rounded as an integer
-  const double f = static_cast<float>(y - Rounded);                              // -0.5 <= f <= 0.5
-  const double Power2i = std::bit_cast<float>((i + 127u) << 23);                 // 0 and inf at the ends
+  const float Rounded = Shifted - kRoundingShift;                            // RoundToEven(y)
+  const uint32_t i = std::bit_cast<uint32_t>(Shifted) - kRoundingShiftBits;  // Rounded as an integer
+  const double f = static_cast<float>(y - Rounded);                          // -0.5 <= f <= 0.5
+  const double Power2i = std::bit_cast<float>((i + 127u) << 23);             // 0 and inf at the ends
   return static_cast<float>(Power2i * (f * (Q0 + f * (Q1 + f * Q2)) + 1));
 }

@@ -39,11 +39,9 @@ TDecimal ToDecimal(double Magnitude, int Digits) {
 }
 
 std::string FixedText(const TDecimal& D, char Separator) {
-  if (D.Exponent <= 0)
-    return std::string("0") + Separator + std::string(-D.Exponent, '0') + D.Mantissa;
+  if (D.Exponent <= 0) return std::string("0") + Separator + std::string(-D.Exponent, '0') + D.Mantissa;
   const size_t IntegerDigits = static_cast<size_t>(D.Exponent);
-  if (D.Mantissa.size() <= IntegerDigits)
-    return D.Mantissa + std::string(IntegerDigits - D.Mantissa.size(), '0');
+  if (D.Mantissa.size() <= IntegerDigits) return D.Mantissa + std::string(IntegerDigits - D.Mantissa.size(), '0');
   return D.Mantissa.substr(0, IntegerDigits) + Separator + D.Mantissa.substr(IntegerDigits);
 }
 

@@ -31,8 +31,7 @@ OMBREL_TARGET_AVX2 void CurveGainsAvx2(const TCustomLevelingAmplifier& Amplifier
 // loads wider than a field, and a load that spans the gain, stored at the end
 // of the previous block, must wait until that store has left the core, which
 // holds back the whole of a short block.
-void TCustomLevelingAmplifier::CurveGains(const double* Peaks, double* Gains, uint32_t Count,
-                                          TVectorUnit Unit) const {
+void TCustomLevelingAmplifier::CurveGains(const double* Peaks, double* Gains, uint32_t Count, TVectorUnit Unit) const {
 #if OMBREL_AVX2_VARIANTS
   if (Unit == TVectorUnit::Avx2) return CurveGainsAvx2(*this, Peaks, Gains, Count);
 #endif

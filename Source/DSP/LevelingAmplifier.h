@@ -150,10 +150,10 @@ class TCustomLevelingAmplifier : public TDspSampleRatePersistent, public IDspPro
   double FOldInput = 0;    // attack-smoothed, rectified detector level
   double FInputLevel = 0;  // linear
   double FOutputLevel = 0;
-  double FPeak = 0;        // detector level after peak hold with release
+  double FPeak = 0;  // detector level after peak hold with release
   double FKnee = 0.5;
-  double FGain = 0;        // from the last Sidechain call
-  double FRatio = 1;       // log-domain slope above the knee: 0.1 means 10:1
+  double FGain = 0;   // from the last Sidechain call
+  double FRatio = 1;  // log-domain slope above the knee: 0.1 means 10:1
   double FRelease_ms = 5;
   double FAttack_ms = 5;
   double FReleaseFactor = 0;

@@ -24,13 +24,10 @@ class TCanvas {
   // Blends C where Mask covers, with the mask's top-left at At.
   void FillMask(const TAlphaMask& Mask, TPoint At, TColor C);
   void Draw(const TPixelMap& Src, const TRect& SrcArea, TPoint At, TDrawMode Mode = TDrawMode::Blend);
-  void Draw(const TPixelMap& Src, TPoint At, TDrawMode Mode = TDrawMode::Blend) {
-    Draw(Src, Src.Bounds(), At, Mode);
-  }
+  void Draw(const TPixelMap& Src, TPoint At, TDrawMode Mode = TDrawMode::Blend) { Draw(Src, Src.Bounds(), At, Mode); }
 
  private:
-  TCanvas(TPixelMap& ATarget, TPoint AOrigin, const TRect& AClip)
-      : FTarget(ATarget), FOrigin(AOrigin), FClip(AClip) {}
+  TCanvas(TPixelMap& ATarget, TPoint AOrigin, const TRect& AClip) : FTarget(ATarget), FOrigin(AOrigin), FClip(AClip) {}
 
   TPixelMap& FTarget;
   TPoint FOrigin;

@@ -27,8 +27,8 @@ class TFontFace {
 
 // The embedded face standing in for a font name; unknown names get the form's default (Tahoma's).
 const TFontFace& FaceFor(const TFont& Font) {
-  static const TFontFace Serif(LiberationSerifRegular), SerifBold(LiberationSerifBold),
-      Sans(LiberationSansRegular), DejaVu(DejaVuSans);
+  static const TFontFace Serif(LiberationSerifRegular), SerifBold(LiberationSerifBold), Sans(LiberationSansRegular),
+      DejaVu(DejaVuSans);
   if (Font.Name == "Times New Roman") return Font.Bold ? SerifBold : Serif;
   if (Font.Name == "Arial") return Sans;
   return DejaVu;

@@ -33,8 +33,8 @@ TPath& TPath::AddReversed(TContour Points) {
 }
 
 TPath& TPath::AddRect(const TRectF& R) {
-  return AddPolygon({{R.Left, R.Top}, {R.Left + R.Width, R.Top}, {R.Left + R.Width, R.Top + R.Height},
-                     {R.Left, R.Top + R.Height}});
+  return AddPolygon(
+      {{R.Left, R.Top}, {R.Left + R.Width, R.Top}, {R.Left + R.Width, R.Top + R.Height}, {R.Left, R.Top + R.Height}});
 }
 
 TPath& TPath::AddRoundRect(const TRectF& R, double Radius) {
@@ -62,7 +62,8 @@ TPath& TPath::AddLine(TPointF A, TPointF B, double Width, bool Round) {
   double DX = B.X - A.X, DY = B.Y - A.Y, Len = std::hypot(DX, DY);
   if (Len == 0) return Round ? AddEllipse(A.X, A.Y, Width / 2, Width / 2) : *this;
   double NX = -DY / Len * Width / 2, NY = DX / Len * Width / 2;
-  if (!Round) return AddPolygon({{A.X + NX, A.Y + NY}, {B.X + NX, B.Y + NY}, {B.X - NX, B.Y - NY}, {A.X - NX, A.Y - NY}});
+  if (!Round)
+    return AddPolygon({{A.X + NX, A.Y + NY}, {B.X + NX, B.Y + NY}, {B.X - NX, B.Y - NY}, {A.X - NX, A.Y - NY}});
   double Angle = std::atan2(DY, DX), Pi = std::numbers::pi;
   TContour C;
   AppendArc(C, B.X, B.Y, Width / 2, Width / 2, Angle - Pi / 2, Angle + Pi / 2);

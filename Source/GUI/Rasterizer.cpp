@@ -31,9 +31,8 @@ void TCoverage::AddClippedEdge(TPointF A, TPointF B) {
   std::vector<TPointF> Points{A};
   for (double X : Bounds)
     if ((A.X - X) * (B.X - X) < 0) Points.push_back({X, A.Y + (B.Y - A.Y) * (X - A.X) / (B.X - A.X)});
-  std::sort(Points.begin() + 1, Points.end(), [&](TPointF P, TPointF Q) {
-    return std::abs(P.X - A.X) < std::abs(Q.X - A.X);
-  });
+  std::sort(Points.begin() + 1, Points.end(),
+            [&](TPointF P, TPointF Q) { return std::abs(P.X - A.X) < std::abs(Q.X - A.X); });
   Points.push_back(B);
   for (auto& P : Points) P.X = std::clamp(P.X, 0.0, Bounds[1]);
   for (std::size_t I = 0; I + 1 < Points.size(); ++I) AddEdge(Points[I], Points[I + 1]);

@@ -2,4 +2,6 @@
 
 #include <algorithm>
 
-void TStitchedDisplay::SetGlyphIndex(int Value) { Change(FGlyphIndex, std::clamp(Value, 0, std::max(0, GlyphCount() - 1))); }
+void TStitchedDisplay::SetGlyphIndex(int Value) {
+  Change(FGlyphIndex, std::clamp(Value, 0, std::max(0, GlyphCount() - 1)));
+}

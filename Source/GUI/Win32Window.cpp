@@ -138,7 +138,6 @@ TPoint TWin32Window::ClientToScreen(TPoint P) const {
   return {S.x, S.y};
 }
 
-
 std::unique_ptr<TNativeWindow> TWin32Window::CreatePopup(TNativeWindowClient& Client, const TRect& ScreenArea) {
   return std::make_unique<TWin32Window>(Client, FWindow, ScreenArea, true);
 }

@@ -77,9 +77,9 @@ TX11Window::TX11Window(std::shared_ptr<TX11Display> ADisplay, TNativeWindowClien
   Attributes.override_redirect = Popup;
   Attributes.background_pixmap = None;  // our own painting covers every pixel; no flash of a background
   Window Owner = Popup ? DefaultRootWindow(D()) : Parent;
-  FWindow = XCreateWindow(D(), Owner, Bounds.Left, Bounds.Top, std::max(1, Bounds.Width), std::max(1, Bounds.Height),
-                          0, CopyFromParent, InputOutput, CopyFromParent,
-                          CWEventMask | CWOverrideRedirect | CWBackPixmap, &Attributes);
+  FWindow = XCreateWindow(D(), Owner, Bounds.Left, Bounds.Top, std::max(1, Bounds.Width), std::max(1, Bounds.Height), 0,
+                          CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWOverrideRedirect | CWBackPixmap,
+                          &Attributes);
   XWindowAttributes Info{};
   if (Trap.Failed() || !XGetWindowAttributes(D(), FWindow, &Info)) {
     if (FWindow && Alive()) XDestroyWindow(D(), FWindow);
@@ -146,8 +146,9 @@ void TX11Window::Present(const TPixelMap& Image, const TRect& Area) {
       auto Scale = [](std::uint8_t V, unsigned long Mask, int Shift) {
         return ((static_cast<unsigned long>(V) * (Mask >> Shift) + 127) / 255) << Shift;
       };
-      XPutPixel(X, I, Y, Scale(RedOf(Row[I]), X->red_mask, RS) | Scale(GreenOf(Row[I]), X->green_mask, GS) |
-                             Scale(BlueOf(Row[I]), X->blue_mask, BS));
+      XPutPixel(X, I, Y,
+                Scale(RedOf(Row[I]), X->red_mask, RS) | Scale(GreenOf(Row[I]), X->green_mask, GS) |
+                    Scale(BlueOf(Row[I]), X->blue_mask, BS));
     }
   }
   XPutImage(D(), FWindow, FGC, X, 0, 0, R.Left, R.Top, R.Width, R.Height);

@@ -10,8 +10,8 @@
 
 namespace {
 
-inline constexpr TVstInt32 kIdentifyAnswer = 0x4E764566;  // 'NvEf'
-inline constexpr TVstInt32 kDefaultUniqueID = 0x4E6F4566; // 'NoEf'
+inline constexpr TVstInt32 kIdentifyAnswer = 0x4E764566;   // 'NvEf'
+inline constexpr TVstInt32 kDefaultUniqueID = 0x4E6F4566;  // 'NoEf'
 
 // Hosts that want the record's object field: a non-empty piece of either name.
 bool SelectsObjectPointerMode(std::string_view Product) {
@@ -92,10 +92,8 @@ void TBasicVSTModule::HostCallProcess(float**, float**, TVstInt32) {}
 void TBasicVSTModule::HostCallProcess32Replacing(float**, float**, TVstInt32) {}
 void TBasicVSTModule::HostCallProcess64Replacing(double**, double**, TVstInt32) {}
 
-#define OMBREL_ROOT_HANDLER(Code, Name)                                                    \
-  TVstIntPtr TBasicVSTModule::HostCall##Name(TVstInt32, TVstIntPtr, void*, float) { \
-    return RootHandler(eff##Name);                                                         \
-  }
+#define OMBREL_ROOT_HANDLER(Code, Name) \
+  TVstIntPtr TBasicVSTModule::HostCall##Name(TVstInt32, TVstIntPtr, void*, float) { return RootHandler(eff##Name); }
 OMBREL_DISPATCHER_OPCODES(OMBREL_ROOT_HANDLER)
 #undef OMBREL_ROOT_HANDLER
 

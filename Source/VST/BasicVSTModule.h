@@ -41,8 +41,8 @@ class TBasicVSTModule : public TComponent {
   OMBREL_DISPATCHER_OPCODES(OMBREL_DECLARE_HANDLER)
 
   // The raw call into the host: 0 without calling anything when no callback is set.
-  TVstIntPtr CallAudioMaster(TAudioMasterOpcode Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0,
-                             void* Ptr = nullptr, float Opt = 0.0f);
+  TVstIntPtr CallAudioMaster(TAudioMasterOpcode Opcode, TVstInt32 Index = 0, TVstIntPtr Value = 0, void* Ptr = nullptr,
+                             float Opt = 0.0f);
 
   // Typed host services, one per audio-master opcode the framework supports, each on the caller's thread; the
   // audio path calls none but amProcessEvents, for the MIDI a process call queued.
@@ -110,7 +110,6 @@ class TBasicVSTModule : public TComponent {
   TVstIntPtr CloseModule();
 
  protected:
-
   TVSTEffect FEffect;
   TAudioMasterCallback FAudioMaster = nullptr;
   bool FUseAudioEffectPtr = false;

@@ -190,20 +190,26 @@ void TDspVSTModule::ProcessMidiEvent(const TVstMidiEvent& MidiEvent) {
 
 template <typename T>
 TChannelBuffers<T>& TDspVSTModule::BlockInBuffer() {
-  if constexpr (std::is_same_v<T, float>) return FBlockInBuffer32;
-  else return FBlockInBuffer64;
+  if constexpr (std::is_same_v<T, float>)
+    return FBlockInBuffer32;
+  else
+    return FBlockInBuffer64;
 }
 
 template <typename T>
 TChannelBuffers<T>& TDspVSTModule::BlockOutBuffer() {
-  if constexpr (std::is_same_v<T, float>) return FBlockOutBuffer32;
-  else return FBlockOutBuffer64;
+  if constexpr (std::is_same_v<T, float>)
+    return FBlockOutBuffer32;
+  else
+    return FBlockOutBuffer64;
 }
 
 template <typename T>
 TChannelBuffers<T>& TDspVSTModule::QueueScratch() {
-  if constexpr (std::is_same_v<T, float>) return FQueueScratch32;
-  else return FQueueScratch64;
+  if constexpr (std::is_same_v<T, float>)
+    return FQueueScratch32;
+  else
+    return FQueueScratch64;
 }
 
 // Moves Count frames at host frame Frame into the input block at the block

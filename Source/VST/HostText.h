@@ -9,10 +9,10 @@
 #include <string>
 
 // Host buffer capacities per opcode, terminating zero included.
-inline constexpr size_t kHostEffectNameCapacity = 32;  // effGetEffectName
-inline constexpr size_t kHostVendorCapacity = 64;      // effGetVendorString
-inline constexpr size_t kHostProductCapacity = 64;     // effGetProductString
-inline constexpr size_t kHostIdentityBufferSize = 256; // amGetProductString / amGetVendorString
+inline constexpr size_t kHostEffectNameCapacity = 32;   // effGetEffectName
+inline constexpr size_t kHostVendorCapacity = 64;       // effGetVendorString
+inline constexpr size_t kHostProductCapacity = 64;      // effGetProductString
+inline constexpr size_t kHostIdentityBufferSize = 256;  // amGetProductString / amGetVendorString
 
 // Parameter texts: effGetParamName, effGetParamLabel, effGetParamDisplay and
 // the vendor extension's display text. The interface's nominal size is 8

@@ -101,9 +101,9 @@ float TCustomVstParameterProperty::VSTParameter2Parameter(float Value) {
 }
 
 float TCustomVstParameterProperty::Parameter2VSTParameter(float Value) const {
-  const float n = FMax == FMin ? 0.0f
-                               : static_cast<float>((static_cast<double>(Value) - FMin) /
-                                                    (static_cast<double>(FMax) - FMin));
+  const float n = FMax == FMin
+                      ? 0.0f
+                      : static_cast<float>((static_cast<double>(Value) - FMin) / (static_cast<double>(FMax) - FMin));
   return ClampUnit(static_cast<float>(ShapeToNormalised(n)));
 }
 

@@ -13,8 +13,8 @@ struct TMultiplier {
 };
 
 // In this order; the first whose first occurrence lies after the number decides.
-constexpr TMultiplier kMultipliers[] = {
-    {"k", 1000.0}, {"K", 1024.0}, {"G", 1048576.0}, {"m", 0.001}, {"\xC2\xB5", 0.000001}, {"c", 0.01}};
+constexpr TMultiplier kMultipliers[] = {{"k", 1000.0}, {"K", 1024.0},          {"G", 1048576.0},
+                                        {"m", 0.001},  {"\xC2\xB5", 0.000001}, {"c", 0.01}};
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 

@@ -140,10 +140,10 @@ TVstIntPtr TVSTModuleWithPrograms::HostCallGetParameterProperties(TVstInt32 Inde
     CopyToHost(Record.CategoryLabel, Parameter.Category(), sizeof(Record.CategoryLabel));
     const int Category = Parameter.CategoryIndex();
     Record.Category = static_cast<std::int16_t>(Category);
-    Record.NumParametersInCategory = static_cast<std::int16_t>(
-        Category >= 1 && Category <= FParameterCategories.Count()
-            ? FParameterCategories.Items(Category - 1).ParametersInCategory()
-            : 0);
+    Record.NumParametersInCategory =
+        static_cast<std::int16_t>(Category >= 1 && Category <= FParameterCategories.Count()
+                                      ? FParameterCategories.Items(Category - 1).ParametersInCategory()
+                                      : 0);
   }
   return 1;
 }

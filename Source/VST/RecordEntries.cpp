@@ -16,7 +16,8 @@ TBasicVSTModule* ModuleOf(TVSTEffect* Effect, TBackPointer Field) {
 TVstIntPtr Dispatch(TBackPointer Field, TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
                     void* Ptr, float Opt) noexcept {
   try {
-    if (TBasicVSTModule* Module = ModuleOf(Effect, Field)) return Module->HostCallDispatch(Opcode, Index, Value, Ptr, Opt);
+    if (TBasicVSTModule* Module = ModuleOf(Effect, Field))
+      return Module->HostCallDispatch(Opcode, Index, Value, Ptr, Opt);
   } catch (...) {
   }
   return 0;

@@ -20,10 +20,9 @@ struct TVSTEffect;
 
 using TAudioMasterCallback = TVstIntPtr(VST_CALL*)(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index,
                                                    TVstIntPtr Value, void* Ptr, float Opt);
-using TDispatcherFunc = TVstIntPtr(VST_CALL*)(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index,
-                                              TVstIntPtr Value, void* Ptr, float Opt);
-using TProcessAudioFunc = void(VST_CALL*)(TVSTEffect* Effect, float** Inputs, float** Outputs,
-                                          TVstInt32 SampleFrames);
+using TDispatcherFunc = TVstIntPtr(VST_CALL*)(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
+                                              void* Ptr, float Opt);
+using TProcessAudioFunc = void(VST_CALL*)(TVSTEffect* Effect, float** Inputs, float** Outputs, TVstInt32 SampleFrames);
 using TProcessDoubleFunc = void(VST_CALL*)(TVSTEffect* Effect, double** Inputs, double** Outputs,
                                            TVstInt32 SampleFrames);
 using TSetParameterFunc = void(VST_CALL*)(TVSTEffect* Effect, TVstInt32 Index, float Value);
@@ -91,39 +90,123 @@ enum TDispatcherOpcode : TVstInt32 {
 inline constexpr int kDispatcherOpcodeCount = 80;
 
 enum TAudioMasterOpcode : TVstInt32 {
-  amAutomate = 0, amVersion, amCurrentId, amIdle, amPinConnected, amUnused, amWantMidi, amGetTime,
-  amProcessEvents, amSetTime, amTempoAt, amGetNumAutomatableParameters, amGetParameterQuantization,
-  amIOChanged, amNeedIdle, amSizeWindow, amGetSampleRate, amGetBlockSize, amGetInputLatency,
-  amGetOutputLatency, amGetPreviousPlug, amGetNextPlug, amWillReplaceOrAccumulate,
-  amGetCurrentProcessLevel, amGetAutomationState, amOfflineStart, amOfflineRead, amOfflineWrite,
-  amOfflineGetCurrentPass, amOfflineGetCurrentMetaPass, amSetOutputSampleRate,
-  amGetOutputSpeakerArrangement, amGetVendorString, amGetProductString, amGetVendorVersion,
-  amVendorSpecific, amSetIcon, amCanDo, amGetLanguage, amOpenWindow, amCloseWindow, amGetDirectory,
-  amUpdateDisplay, amBeginEdit, amEndEdit, amOpenFileSelector, amCloseFileSelector, amEditFile,
-  amGetChunkFile, amGetInputSpeakerArrangement
+  amAutomate = 0,
+  amVersion,
+  amCurrentId,
+  amIdle,
+  amPinConnected,
+  amUnused,
+  amWantMidi,
+  amGetTime,
+  amProcessEvents,
+  amSetTime,
+  amTempoAt,
+  amGetNumAutomatableParameters,
+  amGetParameterQuantization,
+  amIOChanged,
+  amNeedIdle,
+  amSizeWindow,
+  amGetSampleRate,
+  amGetBlockSize,
+  amGetInputLatency,
+  amGetOutputLatency,
+  amGetPreviousPlug,
+  amGetNextPlug,
+  amWillReplaceOrAccumulate,
+  amGetCurrentProcessLevel,
+  amGetAutomationState,
+  amOfflineStart,
+  amOfflineRead,
+  amOfflineWrite,
+  amOfflineGetCurrentPass,
+  amOfflineGetCurrentMetaPass,
+  amSetOutputSampleRate,
+  amGetOutputSpeakerArrangement,
+  amGetVendorString,
+  amGetProductString,
+  amGetVendorVersion,
+  amVendorSpecific,
+  amSetIcon,
+  amCanDo,
+  amGetLanguage,
+  amOpenWindow,
+  amCloseWindow,
+  amGetDirectory,
+  amUpdateDisplay,
+  amBeginEdit,
+  amEndEdit,
+  amOpenFileSelector,
+  amCloseFileSelector,
+  amEditFile,
+  amGetChunkFile,
+  amGetInputSpeakerArrangement
 };
 static_assert(amGetProductString == 33 && amUpdateDisplay == 42 && amGetInputSpeakerArrangement == 49);
 
 // Effect flags; bit n of the record's flags field stands for member n.
 enum TEffFlag : int {
-  effFlagsHasEditor = 0, effFlagsHasClip, effFlagsHasVu, effFlagsCanMono, effFlagsCanReplacing,
-  effFlagsProgramChunks, effFlagsUnused1, effFlagsUnused2, effFlagsIsSynth, effFlagsNoSoundInStop,
-  effFlagsExtIsAsync, effFlagsExtHasBuffer, effFlagsCanDoubleReplacing
+  effFlagsHasEditor = 0,
+  effFlagsHasClip,
+  effFlagsHasVu,
+  effFlagsCanMono,
+  effFlagsCanReplacing,
+  effFlagsProgramChunks,
+  effFlagsUnused1,
+  effFlagsUnused2,
+  effFlagsIsSynth,
+  effFlagsNoSoundInStop,
+  effFlagsExtIsAsync,
+  effFlagsExtHasBuffer,
+  effFlagsCanDoubleReplacing
 };
 
 // Can-do capabilities; bit n of CanDos stands for member n.
 enum TVstCanDo : int {
-  vcdSendVstEvents = 0, vcdSendVstMidiEvent, vcdSendVstTimeInfo, vcdReceiveVstEvents,
-  vcdReceiveVstMidiEvent, vcdReceiveVstTimeInfo, vcdOffline, vcdPlugAsChannelInsert, vcdPlugAsSend,
-  vcdMixDryWet, vcdNoRealTime, vcdMultipass, vcdMetapass, vcd1in1out, vcd1in2out, vcd2in1out, vcd2in2out,
-  vcd2in4out, vcd4in2out, vcd4in4out, vcd4in8out, vcd8in4out, vcd8in8out, vcdMidiProgramNames,
-  vcdLiveWithoutToolbar, vcdConformsToWindowRules, vcdBypass, vcdCockosExtension, vcdChainPluginAPI
+  vcdSendVstEvents = 0,
+  vcdSendVstMidiEvent,
+  vcdSendVstTimeInfo,
+  vcdReceiveVstEvents,
+  vcdReceiveVstMidiEvent,
+  vcdReceiveVstTimeInfo,
+  vcdOffline,
+  vcdPlugAsChannelInsert,
+  vcdPlugAsSend,
+  vcdMixDryWet,
+  vcdNoRealTime,
+  vcdMultipass,
+  vcdMetapass,
+  vcd1in1out,
+  vcd1in2out,
+  vcd2in1out,
+  vcd2in2out,
+  vcd2in4out,
+  vcd4in2out,
+  vcd4in4out,
+  vcd4in8out,
+  vcd8in4out,
+  vcd8in8out,
+  vcdMidiProgramNames,
+  vcdLiveWithoutToolbar,
+  vcdConformsToWindowRules,
+  vcdBypass,
+  vcdCockosExtension,
+  vcdChainPluginAPI
 };
 inline constexpr int kVstCanDoCount = 29;
 
 enum TVstPluginCategory : TVstInt32 {
-  vpcUnknown = 0, vpcEffect, vpcSynth, vpcAnalysis, vpcMastering, vpcSpacializer, vpcRoomFx,
-  vpcSurroundFx, vpcRestoration, vpcOfflineProcess, vpcShell, vpcGenerator
+  vpcUnknown = 0,
+  vpcEffect,
+  vpcSynth,
+  vpcAnalysis,
+  vpcMastering,
+  vpcSpacializer,
+  vpcRoomFx,
+  vpcSurroundFx,
+  vpcRestoration,
+  vpcOfflineProcess,
+  vpcShell,
+  vpcGenerator
 };
 
 enum TProcessPrecision : TVstInt32 { pp32 = 0, pp64 = 1 };
@@ -145,9 +228,13 @@ struct TVstPinProperties {
 
 // Parameter properties (effGetParameterProperties).
 enum TVstParameterPropertiesFlag : TVstInt32 {
-  ppfParameterIsSwitch = 1 << 0, ppfParameterUsesIntegerMinMax = 1 << 1, ppfParameterUsesFloatStep = 1 << 2,
-  ppfParameterUsesIntStep = 1 << 3, ppfParameterSupportsDisplayIndex = 1 << 4,
-  ppfParameterSupportsDisplayCategory = 1 << 5, ppfParameterCanRamp = 1 << 6
+  ppfParameterIsSwitch = 1 << 0,
+  ppfParameterUsesIntegerMinMax = 1 << 1,
+  ppfParameterUsesFloatStep = 1 << 2,
+  ppfParameterUsesIntStep = 1 << 3,
+  ppfParameterSupportsDisplayIndex = 1 << 4,
+  ppfParameterSupportsDisplayCategory = 1 << 5,
+  ppfParameterCanRamp = 1 << 6
 };
 inline constexpr int kVstMaxCategLabelLen = 24;
 

@@ -7,7 +7,9 @@
 namespace {
 
 // Unsigned, so that sums of wild arguments wrap instead of overflowing.
-std::uint8_t LowByte(long long Value) { return static_cast<std::uint8_t>(static_cast<unsigned long long>(Value) & 0xFFu); }
+std::uint8_t LowByte(long long Value) {
+  return static_cast<std::uint8_t>(static_cast<unsigned long long>(Value) & 0xFFu);
+}
 
 constexpr int kPitchBendCentre = 8192;
 

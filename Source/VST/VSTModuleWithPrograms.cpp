@@ -53,7 +53,9 @@ void TVSTModuleWithPrograms::ProgramAdded() {
 
 void TVSTModuleWithPrograms::ProgramRemoved() { SetnumPrograms(FPrograms.Count()); }
 
-void TVSTModuleWithPrograms::SetParameterCount(int Value) { FParameter.resize(static_cast<size_t>(std::max(Value, 0))); }
+void TVSTModuleWithPrograms::SetParameterCount(int Value) {
+  FParameter.resize(static_cast<size_t>(std::max(Value, 0)));
+}
 
 // Value storage
 

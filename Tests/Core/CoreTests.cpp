@@ -174,9 +174,17 @@ TEST(DenormalGuard, KeepsEveryCallersControlBits) {
 #endif
 
 TEST(Rounding, NearestTiesToEvenNaNToZeroAndSaturating) {
-  const std::pair<double, std::int32_t> Cases[] = {
-      {0.5, 0},   {1.5, 2},          {2.5, 2},           {-0.5, 0},           {-1.5, -2},         {2.4999, 2},
-      {NAN, 0},   {1e300, INT32_MAX}, {-1e300, INT32_MIN}, {INFINITY, INT32_MAX}, {-INFINITY, INT32_MIN},
-      {2147483646.6, INT32_MAX}};
+  const std::pair<double, std::int32_t> Cases[] = {{0.5, 0},
+                                                   {1.5, 2},
+                                                   {2.5, 2},
+                                                   {-0.5, 0},
+                                                   {-1.5, -2},
+                                                   {2.4999, 2},
+                                                   {NAN, 0},
+                                                   {1e300, INT32_MAX},
+                                                   {-1e300, INT32_MIN},
+                                                   {INFINITY, INT32_MAX},
+                                                   {-INFINITY, INT32_MIN},
+                                                   {2147483646.6, INT32_MAX}};
   for (auto [Value, Expected] : Cases) EXPECT_EQ(RoundToInt32(Value), Expected) << Value;
 }

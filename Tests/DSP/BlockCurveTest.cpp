@@ -24,9 +24,26 @@ uint32_t Bits(float x) { return std::bit_cast<uint32_t>(x); }
 // NaN; and a sweep, so that the vector loops and their remainders both run.
 std::vector<double> Peaks(double Knee) {
   const double KneeStart = (1 - Knee) * (1 - Knee);
-  std::vector<double> Result = {0.0,  -0.0, 4.9e-324, 1e-310, 1e-30,  1e-8,   KneeStart,
-                                std::nextafter(KneeStart, 0.0), std::nextafter(KneeStart, 2.0),
-                                0.25, 0.5,  1,        2,      4,      1e6,    1e300, Inf, -Inf, -1, NaN};
+  std::vector<double> Result = {0.0,
+                                -0.0,
+                                4.9e-324,
+                                1e-310,
+                                1e-30,
+                                1e-8,
+                                KneeStart,
+                                std::nextafter(KneeStart, 0.0),
+                                std::nextafter(KneeStart, 2.0),
+                                0.25,
+                                0.5,
+                                1,
+                                2,
+                                4,
+                                1e6,
+                                1e300,
+                                Inf,
+                                -Inf,
+                                -1,
+                                NaN};
   for (int i = 0; i < 203; ++i) Result.push_back(std::pow(10.0, -6 + i * 0.05));
   return Result;
 }
@@ -53,8 +70,8 @@ TEST_P(BlockCurve, GivesTheBitsOfTheFrameCurve) {
           Amplifier.CurveGains(In.data(), Gains.data(), static_cast<uint32_t>(Count), GetParam());
           for (size_t i = 0; i < Count; ++i)
             ASSERT_EQ(Bits(Gains[i]), Bits(Amplifier.TranslatePeakToGain(In[i])))
-                << "knee " << Knee << " ratio " << Ratio << " threshold " << Threshold << " peak " << In[i]
-                << " count " << Count;
+                << "knee " << Knee << " ratio " << Ratio << " threshold " << Threshold << " peak " << In[i] << " count "
+                << Count;
           if (Count == In.size()) break;
         }
       }
@@ -68,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(VectorUnits, BlockCurve, ::testing::Values(TVectorUnit:
 // The two ways of choosing give the same bits, NaN payloads and signed zeros included.
 TEST(CurveSelection, BitSelectionEqualsThePlainSelect) {
   const float FloatNaN = std::numeric_limits<float>::quiet_NaN();
-  const double Values[] = {0.0, -0.0, 1e-45, -1e-45, 1e-39, -1e-39, 0.25, -0.25, 3.4e38, -3.4e38, 1e300, -1e300,
-                           Inf, -Inf, NaN, -NaN, 0.1, -0.7, 126.5, -126.5, 127.5, -127.5, 128.0, 129.0, -128.0};
+  const double Values[] = {0.0,  -0.0, 1e-45, -1e-45, 1e-39, -1e-39, 0.25,   -0.25, 3.4e38, -3.4e38, 1e300, -1e300, Inf,
+                           -Inf, NaN,  -NaN,  0.1,    -0.7,  126.5,  -126.5, 127.5, -127.5, 128.0,   129.0, -128.0};
   for (double x : Values) {
     EXPECT_EQ(Bits(PositivePart<TBitSelect>(x)), Bits(PositivePart<TPlainSelect>(x))) << x;
     const float y = static_cast<float>(x);

@@ -156,7 +156,8 @@ TEST(ButterworthFilters, OrderChangesSettleToTheOutputOfTheLastOrder) {
     for (uint32_t Order : Orders) {
       Changed.SetOrder(Order);
       for (const int End = i + Block; i < End; ++i)
-        Peak = std::max(Peak, std::fabs(Changed.ProcessSample64(DetectorInput(i)))), Settled.ProcessSample64(DetectorInput(i));
+        Peak = std::max(Peak, std::fabs(Changed.ProcessSample64(DetectorInput(i)))),
+        Settled.ProcessSample64(DetectorInput(i));
     }
     for (const int Changes = i; i < Changes + Hold; ++i) {
       const double y = Changed.ProcessSample64(DetectorInput(i)), Expected = Settled.ProcessSample64(DetectorInput(i));

@@ -10,9 +10,7 @@ namespace {
 // A filter that records the steps of the recalculation chains.
 class TRecordingFilter final : public TCustomOrderFilter {
  public:
-  TRecordingFilter() : TCustomOrderFilter(2) {
-    SetOnChange(TNotifyEvent::Bind<&TRecordingFilter::Notified>(this));
-  }
+  TRecordingFilter() : TCustomOrderFilter(2) { SetOnChange(TNotifyEvent::Bind<&TRecordingFilter::Notified>(this)); }
   std::string Log;
   void Notified(TObject*) { Log += "Changed "; }
 

@@ -66,9 +66,7 @@ TEST(FastLog2AndPower2, WorkedValuesAndEveryInputDefined) {
   EXPECT_NEAR(FastLog2(10), std::log2(10.0), 1e-4);
   for (int i = -126; i <= 127; ++i) EXPECT_EQ(FastPower2(static_cast<float>(i)), std::ldexp(1.0f, i)) << i;
   EXPECT_NEAR(FastPower2(0.5f), std::sqrt(2.0), 2e-4);
-  const struct {
-    float In, Out;
-  } Ends[] = {{128, Inf}, {1e30f, Inf}, {Inf, Inf}, {-127, 0}, {-1e30f, 0}, {-Inf, 0}};
+  const struct { float In, Out; } Ends[] = {{128, Inf}, {1e30f, Inf}, {Inf, Inf}, {-127, 0}, {-1e30f, 0}, {-Inf, 0}};
   for (const auto& End : Ends) EXPECT_EQ(FastPower2(End.In), End.Out) << End.In;
   EXPECT_TRUE(std::isnan(FastPower2(std::numeric_limits<float>::quiet_NaN())));
 }
@@ -81,10 +79,10 @@ TEST(LevelingAmplifier, StaticCurveIsBitExact) {
     uint32_t GainBits;
     double Gain_dB;
   } Cases[] = {
-      {0.5, 0.1, 0.1, 0x3f800000, 0},       {0.5, 0.1, 0.25, 0x3f800000, 0},    {0.5, 0.1, 0.5, 0x3f5b145c, -1.35},
-      {0.5, 0.1, 1, 0x3f289f6f, -3.63},     {0.5, 0.1, 2, 0x3edf2de3, -7.21},   {0.5, 0.1, 4, 0x3e84343c, -11.76},
-      {0, 0.5, 1, 0x3f800000, 0},           {0, 0.5, 2, 0x3f350050, -3.01},     {0, 0.5, 4, 0x3f000000, -6.02},
-      {0, 0.5, 8, 0x3eb4ff71, -9.03},       {1, 0.1, 0.1, 0x3f812365, 0.08},
+      {0.5, 0.1, 0.1, 0x3f800000, 0},   {0.5, 0.1, 0.25, 0x3f800000, 0},  {0.5, 0.1, 0.5, 0x3f5b145c, -1.35},
+      {0.5, 0.1, 1, 0x3f289f6f, -3.63}, {0.5, 0.1, 2, 0x3edf2de3, -7.21}, {0.5, 0.1, 4, 0x3e84343c, -11.76},
+      {0, 0.5, 1, 0x3f800000, 0},       {0, 0.5, 2, 0x3f350050, -3.01},   {0, 0.5, 4, 0x3f000000, -6.02},
+      {0, 0.5, 8, 0x3eb4ff71, -9.03},   {1, 0.1, 0.1, 0x3f812365, 0.08},
   };
   for (const auto& Case : Cases) {
     TLevelingAmplifier Amplifier = MakeAmplifier(Case.Knee, Case.Ratio);
@@ -251,9 +249,23 @@ namespace {
 
 // The select form must give the bits of (|d| + d) / 2 computed in 64 bits and rounded to 32.
 TEST(PositivePart, EqualsHalfTheSumOfMagnitudeAndValue) {
-  const double Cases[] = {0.0, -0.0, 1e-45, -1e-45, 1e-39, -1e-39, 0.25, -0.25, 3.4e38, -3.4e38, 1e300, -1e300,
-                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                          0.1, -0.7, 1.0 + 1e-12};
+  const double Cases[] = {0.0,
+                          -0.0,
+                          1e-45,
+                          -1e-45,
+                          1e-39,
+                          -1e-39,
+                          0.25,
+                          -0.25,
+                          3.4e38,
+                          -3.4e38,
+                          1e300,
+                          -1e300,
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          0.1,
+                          -0.7,
+                          1.0 + 1e-12};
   for (double x : Cases) {
     const float d = static_cast<float>(x);
     const float Formula = static_cast<float>((std::fabs(d) + static_cast<double>(d)) * 0.5);

@@ -29,9 +29,7 @@ class TChunkModule : public TVSTModule {
   }
 };
 
-std::vector<std::uint8_t> Contents(TMemoryStream& Stream) {
-  return {Stream.Memory(), Stream.Memory() + Stream.Size()};
-}
+std::vector<std::uint8_t> Contents(TMemoryStream& Stream) { return {Stream.Memory(), Stream.Memory() + Stream.Size()}; }
 
 }  // namespace
 

@@ -34,16 +34,41 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 float AnyFloat(FuzzedDataProvider& In) {
-  static constexpr float kSpecial[] = {0.0f, 1.0f, 0.5f, -1.0f, 2.0f, kNaN, kInf, -kInf, 1e-40f, -1e-45f,
-                                       std::numeric_limits<float>::max(), 44100.0f, 48000.0f, -48000.0f, 1e7f,
-                                       96000.0f, 0.49f, 0.25f};
+  static constexpr float kSpecial[] = {0.0f,
+                                       1.0f,
+                                       0.5f,
+                                       -1.0f,
+                                       2.0f,
+                                       kNaN,
+                                       kInf,
+                                       -kInf,
+                                       1e-40f,
+                                       -1e-45f,
+                                       std::numeric_limits<float>::max(),
+                                       44100.0f,
+                                       48000.0f,
+                                       -48000.0f,
+                                       1e7f,
+                                       96000.0f,
+                                       0.49f,
+                                       0.25f};
   if (In.ConsumeBool()) return In.PickValueInArray(kSpecial);
   return In.ConsumeFloatingPoint<float>();
 }
 
 TVstIntPtr AnyValue(FuzzedDataProvider& In) {
-  static constexpr TVstIntPtr kSpecial[] = {0, 1, -1, 2, 64, 512, 4096, 65536, 1 << 30, -(1 << 30),
-                                           std::numeric_limits<TVstInt32>::max(), std::numeric_limits<TVstIntPtr>::min()};
+  static constexpr TVstIntPtr kSpecial[] = {0,
+                                            1,
+                                            -1,
+                                            2,
+                                            64,
+                                            512,
+                                            4096,
+                                            65536,
+                                            1 << 30,
+                                            -(1 << 30),
+                                            std::numeric_limits<TVstInt32>::max(),
+                                            std::numeric_limits<TVstIntPtr>::min()};
   if (In.ConsumeBool()) return In.PickValueInArray(kSpecial);
   return In.ConsumeIntegral<TVstIntPtr>();
 }
@@ -103,8 +128,14 @@ size_t RecordSize(TVstInt32 Opcode) {
 
 bool IsTextOutput(TVstInt32 Opcode) {
   switch (Opcode) {
-    case effGetProgramName: case effGetProgramNameIndexed: case effGetParamLabel: case effGetParamDisplay:
-    case effGetParamName: case effGetEffectName: case effGetVendorString: case effGetProductString:
+    case effGetProgramName:
+    case effGetProgramNameIndexed:
+    case effGetParamLabel:
+    case effGetParamDisplay:
+    case effGetParamName:
+    case effGetEffectName:
+    case effGetVendorString:
+    case effGetProductString:
     case effGetErrorText: return true;
     default: return false;
   }
@@ -211,7 +242,8 @@ class TSession {
       }
       case effEditOpen: {
         // A window id, not a buffer; there is no display to find it on.
-        Dispatch(Opcode, Index, Value, reinterpret_cast<void*>(static_cast<std::uintptr_t>(FIn.ConsumeIntegralInRange(1, 1 << 20))), Opt);
+        Dispatch(Opcode, Index, Value,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(FIn.ConsumeIntegralInRange(1, 1 << 20))), Opt);
         return;
       }
       case effSetChunk: SetChunk(); return;
@@ -303,7 +335,8 @@ class TSession {
     (FEffect.*Entry)(NullArrays ? nullptr : Inputs, NullArrays ? nullptr : Outputs, Frames);
     if (Frames <= 0 || NullArrays) {
       if (!InPlace)
-        for (size_t i = 0; i < n; ++i) Check(Out0[i] == kUntouched && Out1[i] == kUntouched, "an empty call writes nothing");
+        for (size_t i = 0; i < n; ++i)
+          Check(Out0[i] == kUntouched && Out1[i] == kUntouched, "an empty call writes nothing");
       return;
     }
     if (!Checked) return;

@@ -80,7 +80,10 @@ TEST(Shapes, CoverageMatchesTheGeometry) {
   };
   std::vector<TCase> Cases{
       {"circle", TPath().AddEllipse(10, 10, 7.3, 7.3), InCircle, {{10, 10}, {16, 10}, {15, 5}, {4, 14}, {17, 10}}},
-      {"border ring", TPath().AddRoundRectBorder({2, 2, 16, 12}, 4, 2), InRing, {{2, 2}, {3, 3}, {4, 4}, {10, 2}, {10, 6}, {17, 13}}},
+      {"border ring",
+       TPath().AddRoundRectBorder({2, 2, 16, 12}, 4, 2),
+       InRing,
+       {{2, 2}, {3, 3}, {4, 4}, {10, 2}, {10, 6}, {17, 13}}},
       {"wide line", TPath().AddLine({2, 2}, {16, 16}, 3), InLine, {{8, 8}, {9, 7}, {10, 8}, {8, 10}}},
   };
   for (const auto& C : Cases)

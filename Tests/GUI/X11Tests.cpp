@@ -118,7 +118,8 @@ TEST_F(X11Test, EmbedsPaintsAndTakesInput) {
   XGetGeometry(Host, Child(), &Root, &X, &Y, &W, &H, &Border, &Depth);
   EXPECT_EQ((std::vector<unsigned>{W, H}), (std::vector<unsigned>{338, 310}));
   XWindowAttributes Attributes;
-  ASSERT_TRUE(IdleUntil([&] { return XGetWindowAttributes(Host, Child(), &Attributes) && Attributes.map_state == IsViewable; }));
+  ASSERT_TRUE(IdleUntil(
+      [&] { return XGetWindowAttributes(Host, Child(), &Attributes) && Attributes.map_state == IsViewable; }));
 
   EXPECT_EQ(ReadPixel(Child(), 5, 5), MakeColor(0x40, 0x40, 0x40)) << "form colour";
   EXPECT_EQ(ReadPixel(Child(), 30, 40), MakeColor(0x20, 0x80, 0x20)) << "button body";
@@ -153,7 +154,8 @@ TEST_F(X11Test, PopupMenuOpensOnRightClickAndTakesItsAccessKey) {
   Form->SetPopupMenu(&Menu);
   Form->ShowInParent(Parent);
   XWindowAttributes Attributes;
-  ASSERT_TRUE(IdleUntil([&] { return XGetWindowAttributes(Host, Child(), &Attributes) && Attributes.map_state == IsViewable; }));
+  ASSERT_TRUE(IdleUntil(
+      [&] { return XGetWindowAttributes(Host, Child(), &Attributes) && Attributes.map_state == IsViewable; }));
 
   MoveTo(50, 60);
   Button(3, true);

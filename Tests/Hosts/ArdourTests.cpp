@@ -48,8 +48,15 @@ void PrintTo(const TSettingsCase& Case, std::ostream* Stream) { *Stream << Case.
 
 const TSettingsCase kSettingsCases[] = {
     {"EveryKnobTurned",
-     {{"Input", "0.6"}, {"Output", "0.55"}, {"Attack", "0.287484"}, {"Release", "0.403648"}, {"Ratio", "0.3"},
-      {"Soft Knee", "0.45"}, {"Mix", "0.8"}, {"Highpass Frequency", "0.7"}, {"Highpass Order", "0.5"}}},
+     {{"Input", "0.6"},
+      {"Output", "0.55"},
+      {"Attack", "0.287484"},
+      {"Release", "0.403648"},
+      {"Ratio", "0.3"},
+      {"Soft Knee", "0.45"},
+      {"Mix", "0.8"},
+      {"Highpass Frequency", "0.7"},
+      {"Highpass Order", "0.5"}}},
     {"SomeKnobsTurned", {{"Input", "0.6"}, {"Ratio", "0.3"}, {"Mix", "0.8"}}},
 };
 
@@ -173,8 +180,14 @@ class TArdour : public testing::Test {
   // The session's render (left, right) after ardour_session.lua Mode.
   std::vector<std::vector<float>> RunSession(const std::string& Mode, std::vector<std::string> Arguments = {}) const {
     const std::string listing = FScratch.Path(Mode + ".txt");
-    std::vector<std::string> command = {ARDOUR_LUA, ARDOUR_SESSION_SCRIPT, Mode, FScratch.Path("session"), "leveled",
-                                        std::to_string(kRate), std::to_string(kFrames), listing};
+    std::vector<std::string> command = {ARDOUR_LUA,
+                                        ARDOUR_SESSION_SCRIPT,
+                                        Mode,
+                                        FScratch.Path("session"),
+                                        "leveled",
+                                        std::to_string(kRate),
+                                        std::to_string(kFrames),
+                                        listing};
     command.insert(command.end(), Arguments.begin(), Arguments.end());
     const TRun run = Run(command);
     EXPECT_EQ(run.Status, 0) << run;

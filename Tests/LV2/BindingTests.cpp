@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Ports, LV2Refusal,
 // lv2:enabled: above zero the plug-in processes; zero and below it is bypassed.
 TEST(LV2Binding, EnabledPortIsTheBypass) {
   const TStereo Signal = TestSignal(kFrames, kRate);
-  for (const auto& [Value, Bypassed] : {std::pair{0.0f, true}, {-1.0f, true}, {0.25f, false}, {1.0f, false},
-                                        {7.0f, false}}) {
+  for (const auto& [Value, Bypassed] :
+       {std::pair{0.0f, true}, {-1.0f, true}, {0.25f, false}, {1.0f, false}, {7.0f, false}}) {
     TLV2Plugin Plugin(kRate);
     Plugin.Control(kEnabled) = Value;
     EXPECT_EQ(SameBits(Plugin.Render(Signal, 512), Signal), Bypassed) << "enabled = " << Value;

@@ -26,19 +26,22 @@ struct TSetting {
   const char* VSTName;
   const char* Value;
 };
-const TSetting kSettings[] = {
-    {kInputGain, "input_gain", "Input", "6"},     {kOutputGain, "output_gain", "Output", "-3"},
-    {kAttack, "attack", "Attack", "20"},          {kRelease, "release", "Release", "10"},
-    {kRatio, "ratio", "Ratio", "50.5"},           {kKnee, "knee", "Soft Knee", "2.5"},
-    {kMix, "mix", "Mix", "75"},                   {kHpFrequency, "hp_frequency", "Highpass Frequency", "20"},
-    {kHpOrder, "hp_order", "Highpass Order", "3"}};
+const TSetting kSettings[] = {{kInputGain, "input_gain", "Input", "6"},
+                              {kOutputGain, "output_gain", "Output", "-3"},
+                              {kAttack, "attack", "Attack", "20"},
+                              {kRelease, "release", "Release", "10"},
+                              {kRatio, "ratio", "Ratio", "50.5"},
+                              {kKnee, "knee", "Soft Knee", "2.5"},
+                              {kMix, "mix", "Mix", "75"},
+                              {kHpFrequency, "hp_frequency", "Highpass Frequency", "20"},
+                              {kHpOrder, "hp_order", "Highpass Order", "3"}};
 
 std::vector<std::vector<float>> Channels(const TStereo& Signal) { return {Signal.Left, Signal.Right}; }
 
 // vsthost's render of In into Out with the settings, or with the defaults.
 void RenderWithVsthost(const std::string& In, const std::string& Out, bool WithSettings = true) {
-  std::string Line = std::string(VSTHOST_EXE) + " render " + Quoted(OMBREL_VST_LIBRARY) + " " + Quoted(In) + " " +
-                     Quoted(Out);
+  std::string Line =
+      std::string(VSTHOST_EXE) + " render " + Quoted(OMBREL_VST_LIBRARY) + " " + Quoted(In) + " " + Quoted(Out);
   for (const TSetting& s : kSettings)
     if (WithSettings) Line += " --set " + Quoted(std::string(s.VSTName) + "=" + s.Value);
   const TCommandResult Run = RunCommand(Line, kToolSeconds);
@@ -78,17 +81,15 @@ TEST(LV2Library, NeedsWhatTheVSTLibraryNeeds) {
 
 TEST(LV2Bundle, InstallsIntoLibLV2) {
   TScratch Scratch;
-  const TCommandResult Install =
-      RunCommand(Quoted(OMBREL_CMAKE_COMMAND) + " --install " + Quoted(OMBREL_BUILD_DIR) + " --prefix " +
-                     Quoted(Scratch.Path("prefix")),
-                 kToolSeconds);
+  const TCommandResult Install = RunCommand(Quoted(OMBREL_CMAKE_COMMAND) + " --install " + Quoted(OMBREL_BUILD_DIR) +
+                                                " --prefix " + Quoted(Scratch.Path("prefix")),
+                                            kToolSeconds);
   ASSERT_EQ(Install.Status, 0) << Install.Output;
   const std::string Bundle = Scratch.Path("prefix/lib/lv2/ombrel-leveling-amplifier.lv2/");
   for (const char* File : {"manifest.ttl", "ombrel-leveling-amplifier.ttl", "ombrel-leveling-amplifier.so",
                            "ombrel-leveling-amplifier/manual.html", "ombrel-leveling-amplifier/editor.png"})
     EXPECT_TRUE(std::filesystem::is_regular_file(Bundle + File)) << File;
-  const TCommandResult List =
-      RunCommand("LV2_PATH=" + Quoted(Scratch.Path("prefix/lib/lv2")) + " lv2ls", kToolSeconds);
+  const TCommandResult List = RunCommand("LV2_PATH=" + Quoted(Scratch.Path("prefix/lib/lv2")) + " lv2ls", kToolSeconds);
   EXPECT_EQ(List.Output, kURI + "\n");
 }
 
@@ -103,8 +104,8 @@ TEST(LV2Bundle, LV2InfoListsThePluginItsUIAndItsPorts) {
   ASSERT_EQ(Run.Status, 0) << Run.Output;
   EXPECT_NE(Run.Output.find("Name:              Ombrel Leveling Amplifier\n"), std::string::npos) << Run.Output;
   EXPECT_NE(Run.Output.find("Author:            Brannoch\n"), std::string::npos);
-  const std::string Bundle = "file://" + std::filesystem::canonical(OMBREL_LV2_PATH).string() +
-                             "/ombrel-leveling-amplifier.lv2/";
+  const std::string Bundle =
+      "file://" + std::filesystem::canonical(OMBREL_LV2_PATH).string() + "/ombrel-leveling-amplifier.lv2/";
   const std::string UI = "\tUIs:\n\t\t" + kURI + "#ui\n\t\t\tClass:  http://lv2plug.in/ns/extensions/ui#X11UI\n" +
                          "\t\t\tBinary: " + Bundle + "ombrel-leveling-amplifier.so\n\t\t\tBundle: " + Bundle + "\n";
   EXPECT_NE(Run.Output.find(UI), std::string::npos) << "no " << UI << " in\n" << Run.Output;
@@ -163,9 +164,9 @@ TEST(LV2Bundle, LV2InfoDescribesTheUnits) {
   ASSERT_EQ(Run.Status, 0) << Run.Output;
   const std::string Text = FileBytes(Dump);
   const std::map<std::string, std::string> Units = {
-      {"input_gain", "db"}, {"output_gain", "db"}, {"attack", "ms"},        {"release", "ms"},
-      {"mix", "pc"},        {"meter_speed", "ms"}, {"hp_frequency", "hz"},  {"level_in", "db"},
-      {"gain_reduction", "db"}, {"level_out", "db"}, {"ratio", ""},         {"enabled", ""}};
+      {"input_gain", "db"},  {"output_gain", "db"},  {"attack", "ms"},   {"release", "ms"},        {"mix", "pc"},
+      {"meter_speed", "ms"}, {"hp_frequency", "hz"}, {"level_in", "db"}, {"gain_reduction", "db"}, {"level_out", "db"},
+      {"ratio", ""},         {"enabled", ""}};
   for (const auto& [Symbol, Unit] : Units) {
     // The port's statements lie between the brackets around its symbol (none of these has scale points).
     const std::size_t At = Text.find("lv2:symbol \"" + Symbol + "\"");
@@ -304,9 +305,9 @@ TEST(LV2Ardour, RendersTheVSTLibrarysBitsAndItsSavedSessionAgain) {
 
   std::string Settings;
   for (const TSetting& s : kSettings) Settings += std::to_string(s.Port) + "=" + s.Value + " ";
-  ExpectSameChannels(Ardour.Run("ArdourRender.lua", "OMBREL_RENDERED",
-                                "OMBREL_URI=" + kURI + " OMBREL_SETTINGS=" + Quoted(Settings)),
-                     Expected, kRate, "the new plug-in");
+  ExpectSameChannels(
+      Ardour.Run("ArdourRender.lua", "OMBREL_RENDERED", "OMBREL_URI=" + kURI + " OMBREL_SETTINGS=" + Quoted(Settings)),
+      Expected, kRate, "the new plug-in");
   ExpectSameChannels(Ardour.Run("ArdourRender.lua", "OMBREL_RENDERED"), Expected, kRate, "the reopened session");
 }
 

@@ -24,7 +24,7 @@ class TScratch {
 std::string Quoted(const std::string& Text);
 
 struct TCommandResult {
-  int Status = -1;  // 124 when the time ran out
+  int Status = -1;     // 124 when the time ran out
   std::string Output;  // standard output and standard error
 };
 // Runs a shell command line with no input, killed after Seconds.

@@ -11,8 +11,26 @@
 
 // Port indices as the bundle's description gives them.
 enum TPort : std::uint32_t {
-  kEnabled = 0, kInputGain, kOutputGain, kAttack, kRelease, kRatio, kKnee, kMix, kMeterDisplay, kMeterSpeed,
-  kHpFrequency, kHpOrder, kInL, kInR, kOutL, kOutR, kLevelIn, kGainReduction, kLevelOut, kPortCount
+  kEnabled = 0,
+  kInputGain,
+  kOutputGain,
+  kAttack,
+  kRelease,
+  kRatio,
+  kKnee,
+  kMix,
+  kMeterDisplay,
+  kMeterSpeed,
+  kHpFrequency,
+  kHpOrder,
+  kInL,
+  kInR,
+  kOutL,
+  kOutR,
+  kLevelIn,
+  kGainReduction,
+  kLevelOut,
+  kPortCount
 };
 inline constexpr std::uint32_t kControlCount = kInL;
 

@@ -28,8 +28,8 @@ TLV2UIHost::TLV2UIHost(unsigned long Parent, const std::string& PluginURI) : FDe
   if (Parent) *Next++ = &FParentFeature;
   *Next++ = &FResizeFeature;
   *Next++ = &FIdleFeature;
-  FHandle = FDescriptor.instantiate(&FDescriptor, PluginURI.c_str(), "/nonexistent/", &Write, this, &FWidget,
-                                    FFeatures);
+  FHandle =
+      FDescriptor.instantiate(&FDescriptor, PluginURI.c_str(), "/nonexistent/", &Write, this, &FWidget, FFeatures);
 }
 
 TLV2UIHost::~TLV2UIHost() {

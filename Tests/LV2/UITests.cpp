@@ -120,8 +120,8 @@ class LV2UIInX : public XTestScene {
 
 void SavePng(const std::string& Path, const TPixels& Pixels, int Width, int Height) {
   std::vector<std::uint8_t> Rgb;
-  for (unsigned long P : Pixels) Rgb.insert(Rgb.end(), {std::uint8_t(RedOf(P)), std::uint8_t(GreenOf(P)),
-                                                        std::uint8_t(BlueOf(P))});
+  for (unsigned long P : Pixels)
+    Rgb.insert(Rgb.end(), {std::uint8_t(RedOf(P)), std::uint8_t(GreenOf(P)), std::uint8_t(BlueOf(P))});
   stbi_write_png(Path.c_str(), Width, Height, 3, Rgb.data(), Width * 3);
 }
 
@@ -263,8 +263,8 @@ TEST_F(LV2UIInX, LogoOpensTheManualInTheBundle) {
   ASSERT_TRUE(Open());
   const fs::path Bin = fs::temp_directory_path() / ("ombrel-lv2-ui-" + std::to_string(getpid())), Out = Bin / "opened";
   fs::create_directories(Bin);
-  std::ofstream(Bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > " << Out << ".tmp && mv " << Out << ".tmp "
-                                  << Out << "\n";
+  std::ofstream(Bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > " << Out << ".tmp && mv " << Out << ".tmp " << Out
+                                  << "\n";
   fs::permissions(Bin / "xdg-open", fs::perms::owner_all);
   const std::string Path = getenv("PATH");
   setenv("PATH", (Bin.string() + ":" + Path).c_str(), 1);

@@ -57,7 +57,7 @@ TEST(Artwork, LogoIsSixtySevenByTwenty) {
 // RGBA with 8 bits per channel: colour type 6, bit depth 8 in the header chunk.
 TEST(Artwork, EveryFileIsAnRgbaPngOfEightBitsPerChannel) {
   const TArtworkFile Files[] = {ArtworkAttackKnob(), ArtworkReleaseKnob(), ArtworkIOKnob(),
-                                ArtworkRatioKnob(), ArtworkVUMeter(), ArtworkLogo()};
+                                ArtworkRatioKnob(),  ArtworkVUMeter(),     ArtworkLogo()};
   for (const TArtworkFile& F : Files) {
     ASSERT_GT(F.Size, 33u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(F.Data) + 12, 4), "IHDR");

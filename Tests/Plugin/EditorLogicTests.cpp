@@ -54,9 +54,9 @@ TEST(EditorMeterScale, LevelToGlyphIndex) {
   const struct {
     double Level_dB;
     int Glyph;
-  } Cases[] = {{-41, 0}, {-40, 0}, {-25, 11}, {-20, 15}, {-10, 22}, {-8, 25}, {-7, 28}, {-6, 30},
-               {-4, 36}, {-2, 40}, {-0.5, 46}, {0, 48}, {1, 53}, {1.5, 56}, {3, 64}, {3.01, 64},
-               {-Infinity, 0}, {Infinity, 64}, {std::nan(""), 0}};
+  } Cases[] = {{-41, 0}, {-40, 0},   {-25, 11},      {-20, 15},      {-10, 22},        {-8, 25}, {-7, 28},
+               {-6, 30}, {-4, 36},   {-2, 40},       {-0.5, 46},     {0, 48},          {1, 53},  {1.5, 56},
+               {3, 64},  {3.01, 64}, {-Infinity, 0}, {Infinity, 64}, {std::nan(""), 0}};
   for (const auto& c : Cases) EXPECT_EQ(TFmOmbrel::LevelToGlyphIndex(c.Level_dB, 65), c.Glyph) << c.Level_dB;
 }
 
@@ -114,8 +114,8 @@ TEST_F(EditorLogic, SpeedMenuChecksByTheFallOffTime) {
   const struct {
     float Speed_ms;
     bool Fast, Medium, Slow;
-  } Cases[] = {{1, true, false, false},     {19.9f, true, false, false}, {20, false, true, false},
-               {200, false, true, false},   {200.1f, false, false, true}, {1000, false, false, true}};
+  } Cases[] = {{1, true, false, false},   {19.9f, true, false, false},  {20, false, true, false},
+               {200, false, true, false}, {200.1f, false, false, true}, {1000, false, false, true}};
   for (const auto& c : Cases) {
     Module().SetParameter(kParamVUMeterSpeed, c.Speed_ms);
     Form()->PopupVUMeterSpeed->DoPopup();
@@ -253,8 +253,7 @@ TEST_F(EditorLogic, MeterFollowsTheChosenLevelWithinTwoTicks) {
   EXPECT_EQ(Form()->VUMeter->GlyphIndex(), 64);
   Form()->BtGR->Click();
   TimerTicks(2);
-  EXPECT_EQ(Form()->VUMeter->GlyphIndex(),
-            TFmOmbrel::LevelToGlyphIndex(Module().GRReduction_dB(), 65));
+  EXPECT_EQ(Form()->VUMeter->GlyphIndex(), TFmOmbrel::LevelToGlyphIndex(Module().GRReduction_dB(), 65));
   EXPECT_LT(Form()->VUMeter->GlyphIndex(), 48) << "the full-scale block is being reduced";
 }
 

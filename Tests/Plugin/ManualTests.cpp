@@ -133,8 +133,8 @@ struct TParameterRow {
 };
 
 std::ostream& operator<<(std::ostream& Out, const TParameterRow& R) {
-  return Out << R.Index << " | " << R.Name << " | " << R.Minimum << " | " << R.Maximum
-             << " | " << R.Default << " | " << R.Unit;
+  return Out << R.Index << " | " << R.Name << " | " << R.Minimum << " | " << R.Maximum << " | " << R.Default << " | "
+             << R.Unit;
 }
 
 // The text of a cell: tags dropped, the three entities the page uses decoded, white space collapsed.
@@ -227,8 +227,8 @@ TEST_F(InstalledManual, LogoOfTheInstalledLibraryOpensTheInstalledPage) {
       unsigned Count = 0;
       XWindowAttributes Attributes{};
       XQueryTree(Host, Parent, &Root, &Up, &Kids, &Count);
-      const bool Shown = Count == 1 && XGetWindowAttributes(Host, Kids[0], &Attributes) &&
-                         Attributes.map_state == IsViewable;
+      const bool Shown =
+          Count == 1 && XGetWindowAttributes(Host, Kids[0], &Attributes) && Attributes.map_state == IsViewable;
       if (Kids) XFree(Kids);
       return Shown;
     };

@@ -101,9 +101,18 @@ TEST_F(PluginLibrary, ReportsItsIdentityAndParameters) {
   EXPECT_EQ(Effect.Text(effGetProductString), "Tarnwick Example");
   EXPECT_EQ(Effect.Dispatch(effGetPlugCategory), 1);
   ASSERT_EQ(Effect->numParams, 12);
-  const char* Names[12] = {"On/Off", "Input",          "Output",       "Attack",
-                           "Release", "Ratio",         "Soft Knee",    "Mix",
-                           "VUMeterDisplay", "VUMeterSpeed", "Highpass Frequency", "Highpass Order"};
+  const char* Names[12] = {"On/Off",
+                           "Input",
+                           "Output",
+                           "Attack",
+                           "Release",
+                           "Ratio",
+                           "Soft Knee",
+                           "Mix",
+                           "VUMeterDisplay",
+                           "VUMeterSpeed",
+                           "Highpass Frequency",
+                           "Highpass Order"};
   const char* Labels[12] = {"", "dB", "dB", "ms", "ms", "", "", "%", "", "ms", "Hz", ""};
   const char* Displays[12] = {"On", "0", "0", "1.0", "100", "1:10", "5", "100", "Input", "50", "10", "1"};
   for (int i = 0; i < 12; ++i) {

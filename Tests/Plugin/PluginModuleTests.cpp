@@ -57,13 +57,20 @@ TEST_F(PluginModule, DisplaysAndLabels) {
   FormatSettings().DecimalSeparator = '.';
   const std::string Micro = ToHostCodePage("\xC2\xB5s");  // "µs" as the host's code page spells it
   const TTextCase Cases[] = {
-      {kParamOnOff, 0.49f, "On", ""},           {kParamOnOff, 0.5f, "Off", ""},
-      {kParamAttack, 0.5f, "500.0", Micro.c_str()}, {kParamAttack, 0.2f, "200.0", Micro.c_str()},
-      {kParamAttack, 1, "1.0", "ms"},           {kParamAttack, 20, "20.0", "ms"},
-      {kParamAttack, 12.34f, "12.3", "ms"},     {kParamVUMeterDisplay, 0, "Input", ""},
-      {kParamVUMeterDisplay, 1, "Gain Reduction", ""}, {kParamVUMeterDisplay, 2, "Output", ""},
-      {kParamHighpassOrder, 2.5f, "2", ""},     {kParamHighpassOrder, 3.5f, "4", ""},
-      {kParamInput, 0, "0", "dB"},              {kParamMix, 100, "100", "%"},
+      {kParamOnOff, 0.49f, "On", ""},
+      {kParamOnOff, 0.5f, "Off", ""},
+      {kParamAttack, 0.5f, "500.0", Micro.c_str()},
+      {kParamAttack, 0.2f, "200.0", Micro.c_str()},
+      {kParamAttack, 1, "1.0", "ms"},
+      {kParamAttack, 20, "20.0", "ms"},
+      {kParamAttack, 12.34f, "12.3", "ms"},
+      {kParamVUMeterDisplay, 0, "Input", ""},
+      {kParamVUMeterDisplay, 1, "Gain Reduction", ""},
+      {kParamVUMeterDisplay, 2, "Output", ""},
+      {kParamHighpassOrder, 2.5f, "2", ""},
+      {kParamHighpassOrder, 3.5f, "4", ""},
+      {kParamInput, 0, "0", "dB"},
+      {kParamMix, 100, "100", "%"},
   };
   for (const TTextCase& c : Cases) {
     Module().SetParameter(c.Index, c.Value);
@@ -85,13 +92,24 @@ TEST_F(PluginModule, DisplaysAndLabels) {
 TEST_F(PluginModule, DisplaysIgnoreTheProcessLocale) {
   const TCommaLocale German;
   ASSERT_TRUE(German.Active()) << TCommaLocale::kName << " is not installed";
-  const std::pair<int, float> Values[] = {
-      {kParamOnOff, 0},      {kParamInput, -24},           {kParamOutput, 6.5f},    {kParamAttack, 0.5f},
-      {kParamAttack, 12.34f}, {kParamRelease, 500},        {kParamRelease, 123.4f}, {kParamRatio, 50.5f},
-      {kParamKnee, 7.25f},   {kParamMix, 33.3f},           {kParamVUMeterDisplay, 1}, {kParamVUMeterSpeed, 2.5f},
-      {kParamHighpassFrequency, 20}, {kParamHighpassFrequency, 1.5f}, {kParamHighpassOrder, 3}};
-  const char* Displays[] = {"On",   "-24",    "6.5",  "500.0",          "12.3", "500", "123.4", "1:50.5",
-                            "7.25", "33.3", "Gain Reduction", "2.5", "20",   "1.5", "3"};
+  const std::pair<int, float> Values[] = {{kParamOnOff, 0},
+                                          {kParamInput, -24},
+                                          {kParamOutput, 6.5f},
+                                          {kParamAttack, 0.5f},
+                                          {kParamAttack, 12.34f},
+                                          {kParamRelease, 500},
+                                          {kParamRelease, 123.4f},
+                                          {kParamRatio, 50.5f},
+                                          {kParamKnee, 7.25f},
+                                          {kParamMix, 33.3f},
+                                          {kParamVUMeterDisplay, 1},
+                                          {kParamVUMeterSpeed, 2.5f},
+                                          {kParamHighpassFrequency, 20},
+                                          {kParamHighpassFrequency, 1.5f},
+                                          {kParamHighpassOrder, 3}};
+  const char* Displays[] = {"On",    "-24",    "6.5",  "500.0", "12.3",           "500",
+                            "123.4", "1:50.5", "7.25", "33.3",  "Gain Reduction", "2.5",
+                            "20",    "1.5",    "3"};
   for (const char Separator : {'.', ','}) {
     FormatSettings().DecimalSeparator = Separator;
     for (size_t i = 0; i < std::size(Values); ++i) {

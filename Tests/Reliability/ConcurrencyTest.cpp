@@ -252,8 +252,8 @@ class ConcurrencyTest : public ::testing::Test {
 
 TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
   const double Seconds = StressSeconds();
-  const auto Until = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(Seconds));
+  const auto Until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(Seconds));
   OpenEditor();
   WritersUntil = Until;
   std::thread AudioThread([this] { Audio(); });
@@ -301,7 +301,8 @@ TEST_F(ConcurrencyTest, AudioEditorAndAutomationThreadsTogether) {
       OnOffSwaps.load(), Pauses.load(), HostAutomations.load());
   EXPECT_EQ(NonFinite.load(), 0);
   EXPECT_GT(Blocks.load(), 0);
-  EXPECT_EQ(HostAutomations.load(), 0) << "values the host set came back to it as automation, parameters (bits) " << HostAutomatedIndices.load();
+  EXPECT_EQ(HostAutomations.load(), 0) << "values the host set came back to it as automation, parameters (bits) "
+                                       << HostAutomatedIndices.load();
 
   // The module holds the last values and the editor shows them.
   float Real[kParameterCount];

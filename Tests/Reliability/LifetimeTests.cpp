@@ -88,7 +88,8 @@ struct TInstance {
       Effect.Process(I32, O32, kBlockFrames);
       Effect.Process(I64, O64, kBlockFrames);
       for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < kBlockFrames; ++i) Finite = Finite && std::isfinite(Out32[c][i]) && std::isfinite(Out64[c][i]);
+        for (int i = 0; i < kBlockFrames; ++i)
+          Finite = Finite && std::isfinite(Out32[c][i]) && std::isfinite(Out64[c][i]);
     }
     return Finite;
   }
@@ -316,7 +317,8 @@ std::string RunChild(const char* Role, int& ExitStatus) {
 void ExpectCleanExit(const char* Role) {
   int ExitStatus = -1;
   const std::string Output = RunChild(Role, ExitStatus);
-  EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0) << Role << ": status " << ExitStatus << "\n" << Output;
+  EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0) << Role << ": status " << ExitStatus << "\n"
+                                                                     << Output;
   EXPECT_EQ(Output.find("[  PASSED  ] 1 test"), Output.find("[  PASSED  ]")) << Output;
   EXPECT_NE(Output.find("[  PASSED  ] 1 test"), std::string::npos) << Role << ":\n" << Output;
   for (const char* Report : {"Sanitizer", "runtime error", "XIO"})

@@ -69,7 +69,9 @@ class Misuse : public ::testing::Test {
     float* Out[2] = {Out0.data(), Out1.data()};
     double Peak = 0;
     for (int Done = 0; Done < Frames; Done += Block) {
-      for (int i = 0; i < Block; ++i) In0[static_cast<size_t>(i)] = In1[static_cast<size_t>(i)] = 0.5f * std::sin(0.05f * static_cast<float>(Done + i));
+      for (int i = 0; i < Block; ++i)
+        In0[static_cast<size_t>(i)] = In1[static_cast<size_t>(i)] =
+            0.5f * std::sin(0.05f * static_cast<float>(Done + i));
       std::fill(Out0.begin(), Out0.end(), 0.0f);
       std::fill(Out1.begin(), Out1.end(), 0.0f);
       {

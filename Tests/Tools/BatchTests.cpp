@@ -22,7 +22,7 @@ std::vector<std::string> WriteInputs(const TScratch& Scratch) {
     const int channels = i % 3 == 0 ? 1 : 2, rate = i % 2 ? 48000 : 44100;
     const std::string name = "in" + std::to_string(i) + (i == 4 ? ".flac" : ".wav");
     TSound sound = Sine(rate, channels, 0.8 + 0.3 * i, std::pow(10.0, -(6.0 + 3 * i) / 20), 300.0 + 110 * i);
-    if (i % 4 == 1) std::reverse(sound.Samples.begin(), sound.Samples.end());  // ends loud, after a fade in
+    if (i % 4 == 1) std::reverse(sound.Samples.begin(), sound.Samples.end());             // ends loud, after a fade in
     for (std::size_t f = 0; f < sound.Samples.size() / 2; ++f) sound.Samples[f] *= 0.05;  // a quiet first half
     if (i == 4) sound.Format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
     WriteSound(Scratch.Path(name), sound);

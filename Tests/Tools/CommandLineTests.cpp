@@ -32,8 +32,8 @@ TEST(CommandLine, AnswersBadInputWithOneLineAndNoOutput) {
       {"render " + kZamCompX2 + " " + in + " " + out + " --jobs 2", "--jobs needs --out-dir", 2},
       {"render " + in + " --out-dir " + scratch.Path("d") + " --plot p.png", "cannot be used with --out-dir", 2},
       {"render " + kZamCompX2 + " --out-dir " + scratch.Path("d"), "no input files for render --out-dir", 2},
-      {"render " + kZamCompX2 + " " + in + " " + in + " --out-dir " + scratch.Path("d"),
-       "two inputs are named in.wav", 1},
+      {"render " + kZamCompX2 + " " + in + " " + in + " --out-dir " + scratch.Path("d"), "two inputs are named in.wav",
+       1},
       {"render " + kZamCompX2 + " " + in + " --out-dir " + scratch.Path("d") + " --set Volume=3",
        "unknown parameter \"Volume\"", 1},
       {"info " + kZamCompX2 + " --colour", "unknown option --colour for info", 2},
@@ -54,8 +54,8 @@ TEST(CommandLine, AnswersBadInputWithOneLineAndNoOutput) {
 TEST(CommandLine, PrintsTheLoudnessOfARender) {
   TScratch scratch;
   WriteSound(scratch.Path("in.wav"), Sine(44100, 2, 1.0, 0.1));
-  const std::string render = "render " + std::string(FAKE_GAIN) + " " + scratch.Path("in.wav") + " " +
-                             scratch.Path("out.wav");
+  const std::string render =
+      "render " + std::string(FAKE_GAIN) + " " + scratch.Path("in.wav") + " " + scratch.Path("out.wav");
   const TRun text = RunHost(scratch, render);
   EXPECT_EQ(text.Status, 0) << text.Err;
   EXPECT_NE(text.Out.find("  integrated              -20.0    -20.0  LUFS\n"), std::string::npos) << text.Out;

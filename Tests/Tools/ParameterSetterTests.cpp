@@ -12,11 +12,11 @@ TEST(DisplayMatches, ComparesWordsAndNumbersWithinTheDisplaysRounding) {
     std::string Display, Label, Wanted;
     bool Matches;
   } cases[] = {
-      {"4.000000", "", "4", true},       {"3.98", "", "4", false},    {"3.98", "", "3.981", true},
-      {"-6.00", "dB", "-6 dB", true},    {"-6.00 dB", "dB", "-6", true}, {"20", "", "20.4", true},
-      {"RMS", "", "rms", true},          {"RMS", "", "Peak", false},  {"-inf", "dB", "-inf", true},
-      {"2,632", "", "2.632", true},      {"1.2e+03", "", "1200", true}, {"on", "", "1", false},
-      {"1:4", "", "4", true},            {"1:4", "", "1:4", true},     {"1:10", "", "4", false},
+      {"4.000000", "", "4", true},    {"3.98", "", "4", false},       {"3.98", "", "3.981", true},
+      {"-6.00", "dB", "-6 dB", true}, {"-6.00 dB", "dB", "-6", true}, {"20", "", "20.4", true},
+      {"RMS", "", "rms", true},       {"RMS", "", "Peak", false},     {"-inf", "dB", "-inf", true},
+      {"2,632", "", "2.632", true},   {"1.2e+03", "", "1200", true},  {"on", "", "1", false},
+      {"1:4", "", "4", true},         {"1:4", "", "1:4", true},       {"1:10", "", "4", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DisplayMatches(c.Display, c.Label, c.Wanted), c.Matches) << c.Display << " / " << c.Wanted;

@@ -12,9 +12,12 @@ TEST(Plot, TimeAxisTicksAtARoundStepUpToTheEnd) {
     double Duration_s, Step_s;
     std::string First, Last, Title;
   } cases[] = {
-      {0.05, 0.01, "0.00", "0.05", "time (s)"},     {1.0, 0.1, "0.0", "1.0", "time (s)"},
-      {10.28, 1, "0", "10", "time (s)"},            {61, 10, "0", "60", "time (s)"},
-      {150, 15, "0:00", "2:30", "time (min:s)"},    {3700, 600, "0:00:00", "1:00:00", "time (h:min:s)"},
+      {0.05, 0.01, "0.00", "0.05", "time (s)"},
+      {1.0, 0.1, "0.0", "1.0", "time (s)"},
+      {10.28, 1, "0", "10", "time (s)"},
+      {61, 10, "0", "60", "time (s)"},
+      {150, 15, "0:00", "2:30", "time (min:s)"},
+      {3700, 600, "0:00:00", "1:00:00", "time (h:min:s)"},
       {86400, 7200, "0:00:00", "24:00:00", "time (h:min:s)"},
   };
   for (const auto& c : cases) {

@@ -109,7 +109,8 @@ TEST(Render, ProcessesInBothPrecisions) {
   WriteTestTone(scratch.Path("in.wav"), 2, kRate, 0.05);
   const TSound in = ReadSound(scratch.Path("in.wav"));
   for (const TPrecision precision : {TPrecision::Single, TPrecision::Double}) {
-    TRenderOptions options = Options(FAKE_GAIN, scratch.Path("in.wav"), scratch.Path("out.wav"), {{"Gain", "1.5"}}, precision);
+    TRenderOptions options =
+        Options(FAKE_GAIN, scratch.Path("in.wav"), scratch.Path("out.wav"), {{"Gain", "1.5"}}, precision);
     options.BlockSize = 100;
     options.Force = true;  // the second precision replaces the first one's output
     Render(options);
@@ -137,8 +138,8 @@ TEST(Render, MeasuresTheLoudnessOfInputAndOutput) {
   std::string row, last;
   while (std::getline(csv, row)) last = row;
   double time = 0, in = 0, out = 0, gain = 0, inLoudness = 0, outLoudness = 0;
-  ASSERT_EQ(6, std::sscanf(last.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf", &time, &in, &out, &gain, &inLoudness,
-                           &outLoudness)) << last;
+  ASSERT_EQ(6, std::sscanf(last.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf", &time, &in, &out, &gain, &inLoudness, &outLoudness))
+      << last;
   EXPECT_NEAR(inLoudness, *summary.Input.Integrated_LUFS, 0.05);
   EXPECT_NEAR(outLoudness, *summary.Output.Integrated_LUFS, 0.05);
 }
@@ -211,16 +212,17 @@ TEST(Render, LeavesNoOutputWhenItFails) {
     TParameterAssignment Setting;
     TPrecision Precision;
   } cases[] = {
-      {"in.wav", 0, kZamCompX2, {"Ratio", "4"}, TPrecision::Single},     // missing input
-      {"in.wav", 3, kZamCompX2, {"Ratio", "4"}, TPrecision::Single},     // three channels
-      {"in.wav", 2, kZamComp, {"Ratio", "4"}, TPrecision::Single},       // stereo into a mono plug-in
-      {"in.wav", 2, kZamCompX2, {"Ratio", "0.5"}, TPrecision::Single},   // below the range
-      {"in.wav", 2, kZamCompX2, {"Ratio", "4"}, TPrecision::Double},     // no 64-bit entry
+      {"in.wav", 0, kZamCompX2, {"Ratio", "4"}, TPrecision::Single},    // missing input
+      {"in.wav", 3, kZamCompX2, {"Ratio", "4"}, TPrecision::Single},    // three channels
+      {"in.wav", 2, kZamComp, {"Ratio", "4"}, TPrecision::Single},      // stereo into a mono plug-in
+      {"in.wav", 2, kZamCompX2, {"Ratio", "0.5"}, TPrecision::Single},  // below the range
+      {"in.wav", 2, kZamCompX2, {"Ratio", "4"}, TPrecision::Double},    // no 64-bit entry
   };
   for (const auto& c : cases) {
     TScratch scratch;
     if (c.Channels) WriteTestTone(scratch.Path(c.Input), c.Channels, kRate, 0.05);
-    TRenderOptions options = Options(c.Plugin, scratch.Path(c.Input), scratch.Path("out.wav"), {c.Setting}, c.Precision);
+    TRenderOptions options =
+        Options(c.Plugin, scratch.Path(c.Input), scratch.Path("out.wav"), {c.Setting}, c.Precision);
     options.PlotPath = scratch.Path("out.png");
     EXPECT_THROW(Render(options), EHostError);
     const std::vector<std::string> left = scratch.Names();

@@ -49,8 +49,8 @@ TEST_F(ChunkTests, SettingABankRestoresEveryStreamThenTheCurrentProgramAgain) {
   EXPECT_EQ(Contents(0), (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(Contents(1), std::vector<std::uint8_t>{});
   EXPECT_EQ(Contents(2), (std::vector<std::uint8_t>{6, 7}));
-  EXPECT_EQ(Log(), (std::vector<std::string>{"load 0 bank 5@0", "load 1 bank 0@0", "load 2 bank 2@0",
-                                             "load 1 bank 0@0"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"load 0 bank 5@0", "load 1 bank 0@0", "load 2 bank 2@0", "load 1 bank 0@0"}));
   EXPECT_TRUE(Module().EditorNeedUpdate());
 }
 

@@ -25,14 +25,30 @@ struct TFixedAnswer {
 
 TEST_F(DispatcherTests, FixedAnswers) {
   const TFixedAnswer Cases[] = {
-      {effGetVstVersion, 0, 2400},       {effIdentify, 0, 0x4E764566},      {effGetCurrentMidiProgram, 0, -1},
-      {effSetProcessPrecision, 1, 0},    {effKeysRequired, 0, 1},           {effGetPlugCategory, 0, vpcUnknown},
-      {effGetTailSize, 0, 0},            {effGetVendorVersion, 0, 1000},    {effSetTotalSampleToProcess, 777, 777},
-      {effGetVu, 0, 0},                  {effConnectInput, 1, 1},           {effConnectOutput, 0, 1},
-      {effSetBypass, 1, 0},              {effStartProcess, 0, 0},           {effStopProcess, 0, 0},
-      {effSetPanLaw, 1, 0},              {effOfflineNotify, 0, 0},          {effOfflinePrepare, 0, 0},
-      {effProcessVarIo, 0, 0},           {effGetSpeakerArrangement, 0, 0},  {effShellGetNextPlugin, 0, 0},
-      {effEditDraw, 0, 0},               {effGetErrorText, 0, 0},           {effGetNumMidiOutputChannels, 0, 0},
+      {effGetVstVersion, 0, 2400},
+      {effIdentify, 0, 0x4E764566},
+      {effGetCurrentMidiProgram, 0, -1},
+      {effSetProcessPrecision, 1, 0},
+      {effKeysRequired, 0, 1},
+      {effGetPlugCategory, 0, vpcUnknown},
+      {effGetTailSize, 0, 0},
+      {effGetVendorVersion, 0, 1000},
+      {effSetTotalSampleToProcess, 777, 777},
+      {effGetVu, 0, 0},
+      {effConnectInput, 1, 1},
+      {effConnectOutput, 0, 1},
+      {effSetBypass, 1, 0},
+      {effStartProcess, 0, 0},
+      {effStopProcess, 0, 0},
+      {effSetPanLaw, 1, 0},
+      {effOfflineNotify, 0, 0},
+      {effOfflinePrepare, 0, 0},
+      {effProcessVarIo, 0, 0},
+      {effGetSpeakerArrangement, 0, 0},
+      {effShellGetNextPlugin, 0, 0},
+      {effEditDraw, 0, 0},
+      {effGetErrorText, 0, 0},
+      {effGetNumMidiOutputChannels, 0, 0},
       {effVendorSpecific, 0, 0},
   };
   for (const TFixedAnswer& c : Cases)
@@ -74,9 +90,8 @@ TEST_F(DispatcherTests, SampleRateAndBlockSizeRaiseTheirEventsOnlyOnChange) {
 TEST_F(DispatcherTests, CanDoAnswersCaseSensitivelyFromTheCanDoSet) {
   Module().OnCanDo = TCanDoEvent::Bind<&TTestModule::CanDoAsked>(&Module());
   const std::pair<const char*, TVstIntPtr> Cases[] = {
-      {"plugAsChannelInsert", 1}, {"plugAsSend", 1},          {"2in2out", 1}, {"bypass", -1},
-      {"receiveVstEvents", -1},   {"hasCockosExtensions", 0}, {"Bypass", 0},  {"2in2out ", 0},
-      {"", 0},                    {"somethingElse", 0}};
+      {"plugAsChannelInsert", 1}, {"plugAsSend", 1}, {"2in2out", 1},  {"bypass", -1}, {"receiveVstEvents", -1},
+      {"hasCockosExtensions", 0}, {"Bypass", 0},     {"2in2out ", 0}, {"", 0},        {"somethingElse", 0}};
   for (auto& [Text, Expected] : Cases) {
     char Buffer[64];
     std::strcpy(Buffer, Text);

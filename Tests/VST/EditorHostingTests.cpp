@@ -200,8 +200,8 @@ TEST_F(EditorHostingTests, ReopeningReplacesTheOpenFormAndAfterCloseMakesANewOne
   Effect.EditClose();
   EXPECT_EQ(Module().EditorForm(), nullptr);
   EXPECT_EQ(Open(kParent), 1);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"create", "embed 42", "delete", "create", "embed 43", "delete",
-                                             "create", "embed 42"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"create", "embed 42", "delete", "create", "embed 43", "delete", "create",
+                                             "embed 42"}));
 }
 
 TEST_F(EditorHostingTests, CloseFreesTheFormUnlessTheEventKeepsItOrTheFlagIsClear) {
@@ -336,11 +336,10 @@ TEST_F(EditorHostingTests, KeyAnswersWithoutKeysRequiredWithoutEditorAndOnFailur
 
 TEST_F(EditorHostingTests, KeyCodeToVirtualKeyTranslatesEveryVirtualKey) {
   std::vector<std::pair<int, int>> Expected = {
-      {0, 0},    {1, 8},    {2, 9},    {3, 12},   {4, 13},   {5, 19},   {6, 27},   {7, 32},   {8, 34},
-      {9, 35},   {10, 36},  {11, 37},  {12, 38},  {13, 39},  {14, 40},  {15, 38},  {16, 40},  {17, 41},
-      {18, 42},  {19, 13},  {20, 44},  {21, 45},  {22, 46},  {23, 47},  {34, 106}, {35, 107}, {36, 108},
-      {37, 109}, {38, 110}, {39, 111}, {52, 144}, {53, 145}, {54, 16},  {55, 17},  {56, 18},  {57, 93},
-      {58, 0},   {255, 0},
+      {0, 0},    {1, 8},    {2, 9},   {3, 12},  {4, 13},   {5, 19},   {6, 27},   {7, 32},   {8, 34},   {9, 35},
+      {10, 36},  {11, 37},  {12, 38}, {13, 39}, {14, 40},  {15, 38},  {16, 40},  {17, 41},  {18, 42},  {19, 13},
+      {20, 44},  {21, 45},  {22, 46}, {23, 47}, {34, 106}, {35, 107}, {36, 108}, {37, 109}, {38, 110}, {39, 111},
+      {52, 144}, {53, 145}, {54, 16}, {55, 17}, {56, 18},  {57, 93},  {58, 0},   {255, 0},
   };
   for (int Digit = 0; Digit <= 9; ++Digit) Expected.push_back({24 + Digit, '0' + Digit});
   for (int F = 0; F < 12; ++F) Expected.push_back({40 + F, 112 + F});
@@ -357,7 +356,7 @@ TEST_F(EditorHostingTests, KeyCodeToVirtualKeyCapitalisesShiftedLettersOnly) {
     TVstInt32 Expected;
   };
   const TCase Cases[] = {
-      {'a', 0, 1, 'A'}, {'a', 0, 0, 'a'}, {'z', 0, 3, 'Z'}, {'A', 0, 1, 'A'},
+      {'a', 0, 1, 'A'}, {'a', 0, 0, 'a'},  {'z', 0, 3, 'Z'}, {'A', 0, 1, 'A'},
       {'1', 0, 1, '1'}, {'a', 15, 0, 'a'}, {'{', 0, 1, '{'},
   };
   for (const TCase& c : Cases)
@@ -440,8 +439,7 @@ TEST_F(EditorParameterTests, AHostChangeOnAnotherThreadReachesTheFormOnceAtTheNe
   Automation.join();
   EXPECT_TRUE(TFakeEditorForm::ParameterThreads.empty()) << "a change only marks; the idle delivers";
   EXPECT_EQ(Idle(), Delivered({0, 5, 31, 32, 63, 64, 69}));
-  EXPECT_EQ(TFakeEditorForm::ParameterThreads,
-            std::vector<std::thread::id>(7, std::this_thread::get_id()));
+  EXPECT_EQ(TFakeEditorForm::ParameterThreads, std::vector<std::thread::id>(7, std::this_thread::get_id()));
   EXPECT_EQ(Idle(), std::vector<std::string>{"idle"}) << "nothing changed since";
 }
 

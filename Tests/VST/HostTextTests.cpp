@@ -24,18 +24,22 @@ TEST(HostText, Windows1252BothWays) {
     const char* Host;
   };
   const TCase Cases[] = {
-      {"\xC2\xB5s", "\xB5s"},             // the micro sign is one byte
-      {"\xE2\x82\xAC 5", "\x80 5"},       // the euro sign lives among 0x80 to 0x9F
-      {"\xC5\xB8\xC3\xBF", "\x9F\xFF"},   // Ÿ and ÿ, the last of both ranges
-      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"}, // Latin-1 letters keep their numbers
+      {"\xC2\xB5s", "\xB5s"},              // the micro sign is one byte
+      {"\xE2\x82\xAC 5", "\x80 5"},        // the euro sign lives among 0x80 to 0x9F
+      {"\xC5\xB8\xC3\xBF", "\x9F\xFF"},    // Ÿ and ÿ, the last of both ranges
+      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},  // Latin-1 letters keep their numbers
   };
   for (const TCase& C : Cases) {
     EXPECT_EQ(ToHostCodePage(C.Utf8), C.Host) << C.Utf8;
     EXPECT_EQ(FromHostCodePage(C.Host), C.Utf8) << C.Utf8;
   }
   // What the code page cannot say, and bytes that are no UTF-8, become '?'.
-  EXPECT_EQ(ToHostCodePage("a\xE4\xB8\xAD" "b"), "a?b");
-  EXPECT_EQ(ToHostCodePage("\xC3" "a\xC0\xAF\xED\xA0\x80"), "?a???");
+  EXPECT_EQ(ToHostCodePage("a\xE4\xB8\xAD"
+                           "b"),
+            "a?b");
+  EXPECT_EQ(ToHostCodePage("\xC3"
+                           "a\xC0\xAF\xED\xA0\x80"),
+            "?a???");
   // Unassigned bytes read as the control characters of their number.
   EXPECT_EQ(FromHostCodePage("\x81"), "\xC2\x81");
 }

@@ -22,8 +22,8 @@ class TParameterModule : public TVSTModule {
   static inline std::function<void(TParameterModule&)> Configure;
 
   std::vector<std::string> Log;
-  float Factor = 1.0f;               // the parameter handler multiplies the value by it
-  bool ThrowInHandlers = false;      // change and display handlers raise
+  float Factor = 1.0f;                   // the parameter handler multiplies the value by it
+  bool ThrowInHandlers = false;          // change and display handlers raise
   std::vector<std::uint8_t> ChunkBytes;  // what OnStoreChunk writes
 
   void ParameterChanged(TObject*, int Index, float& Value) {

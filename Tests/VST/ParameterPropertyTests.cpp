@@ -36,7 +36,8 @@ TEST_F(ParameterPropertyTests, EveryCurveRoundTripsInsideTheRangeAndClampsOutsid
   for (TCurveType Curve : {ctLinear, ctLogarithmic, ctExponential, ctFrequencyScale}) {
     TCustomVstParameterProperty& p = AddParameter(0.2f, 20, Curve, 50);
     SCOPED_TRACE(testing::Message() << "curve " << Curve);
-    for (float v : {0.0f, 0.25f, 0.5f, 1.0f}) EXPECT_NEAR(p.Parameter2VSTParameter(p.VSTParameter2Parameter(v)), v, 3e-7);
+    for (float v : {0.0f, 0.25f, 0.5f, 1.0f})
+      EXPECT_NEAR(p.Parameter2VSTParameter(p.VSTParameter2Parameter(v)), v, 3e-7);
     EXPECT_EQ(p.VSTParameter2Parameter(-0.5f), 0.2f);
     EXPECT_EQ(p.VSTParameter2Parameter(1.7f), 20.0f);
     EXPECT_EQ(p.VSTParameter2Parameter(-std::numeric_limits<float>::infinity()), 0.2f);

@@ -39,11 +39,11 @@ TEST_F(ParameterTextTests, NameLabelAndDisplayWithAndWithoutTruncation) {
   Attack();
   Module().SetParameter(0, 2.6320057f);
   const TTextCase Cases[] = {
-      {false, effGetParamName, 0, "Attack Time"}, {true, effGetParamName, 0, "Attack T"},
-      {false, effGetParamLabel, 0, "ms"},         {true, effGetParamLabel, 0, "ms"},
-      {false, effGetParamDisplay, 0, "2.632"},    {true, effGetParamDisplay, 0, "2.632"},
+      {false, effGetParamName, 0, "Attack Time"},   {true, effGetParamName, 0, "Attack T"},
+      {false, effGetParamLabel, 0, "ms"},           {true, effGetParamLabel, 0, "ms"},
+      {false, effGetParamDisplay, 0, "2.632"},      {true, effGetParamDisplay, 0, "2.632"},
       {false, effGetParamDisplay, -1, "undefined"}, {true, effGetParamDisplay, 1, "undefine"},
-      {false, effGetParamName, 1, "undefined"},   {true, effGetParamLabel, -1, "undefine"},
+      {false, effGetParamName, 1, "undefined"},     {true, effGetParamLabel, -1, "undefine"},
   };
   for (const TTextCase& c : Cases) {
     Module().SetTruncateStrings(c.Truncate);
@@ -56,8 +56,8 @@ TEST_F(ParameterTextTests, NameLabelAndDisplayWithAndWithoutTruncation) {
 
 TEST_F(ParameterTextTests, DisplayFormatsFourDigitsAndReadsErrorWhenItCannot) {
   TCustomVstParameterProperty& p = AddParameter(-1000, 1000);
-  const std::pair<float, std::string> Values[] = {
-      {2.6320057f, "2.632"}, {97.7731f, "97.77"}, {20, "20"}, {0.2f, "0.2"}, {-24, "-24"}, {std::nanf(""), "error"}};
+  const std::pair<float, std::string> Values[] = {{2.6320057f, "2.632"}, {97.7731f, "97.77"}, {20, "20"},
+                                                  {0.2f, "0.2"},         {-24, "-24"},        {std::nanf(""), "error"}};
   for (const auto& [Value, Text] : Values) {
     Module().StoreParameter(0, Value);
     EXPECT_EQ(Module().GetParameterDisplay(0), Text);
@@ -86,7 +86,7 @@ TEST_F(ParameterTextTests, TheProcessLocaleChangesNeitherDisplaysNorTheParser) {
     const char* Display;
     const char* Typed;
   } Cases[] = {{'.', 2.632f, "2.632", "2.632 ms"}, {'.', 12.5f, "12.5", "1.25E1"}, {'.', 20, "20", "20"},
-               {',', 2.632f, "2,632", "2,632 ms"}, {',', 0.5f, "0,5", "0,5"},     {',', 20, "20", "20 ms"}};
+               {',', 2.632f, "2,632", "2,632 ms"}, {',', 0.5f, "0,5", "0,5"},      {',', 20, "20", "20 ms"}};
   for (const auto& c : Cases) {
     FormatSettings().DecimalSeparator = c.Separator;
     Module().StoreParameter(0, c.Value);
@@ -122,11 +122,26 @@ struct TParseCase {
 
 TEST_F(ParameterTextTests, ParserReadsNumbersUnitsAndMultipliers) {
   const TParseCase Cases[] = {
-      {"12.5 ms", "ms", 12.5f},  {"2 kHz", "Hz", 2000},       {"1.5k", "", 1500},      {"1E3", "", 1000},
-      {"-3", "", -3},            {"abc", "", std::nullopt},  {"12.5 ms", "", 0.0125f}, {" \t+4K\n", "", 4096},
-      {"2G", "", 2097152},       {"5 \xC2\xB5s", "s", 5e-6f}, {"50c", "", 0.5f},       {"m 3", "", 3},
-      {"1E-3", "", std::nullopt}, {"1.2.3", "", std::nullopt}, {"1,5", "", std::nullopt}, {"", "", std::nullopt},
-      {"1E999", "", std::nullopt}, {"3E38G", "", std::nullopt}, {"-", "", std::nullopt}, {".5", "", 0.5f},
+      {"12.5 ms", "ms", 12.5f},
+      {"2 kHz", "Hz", 2000},
+      {"1.5k", "", 1500},
+      {"1E3", "", 1000},
+      {"-3", "", -3},
+      {"abc", "", std::nullopt},
+      {"12.5 ms", "", 0.0125f},
+      {" \t+4K\n", "", 4096},
+      {"2G", "", 2097152},
+      {"5 \xC2\xB5s", "s", 5e-6f},
+      {"50c", "", 0.5f},
+      {"m 3", "", 3},
+      {"1E-3", "", std::nullopt},
+      {"1.2.3", "", std::nullopt},
+      {"1,5", "", std::nullopt},
+      {"", "", std::nullopt},
+      {"1E999", "", std::nullopt},
+      {"3E38G", "", std::nullopt},
+      {"-", "", std::nullopt},
+      {".5", "", 0.5f},
   };
   for (const TParseCase& c : Cases) EXPECT_EQ(ParseParameterText(c.Text, c.Units, '.'), c.Expected) << c.Text;
   EXPECT_EQ(ParseParameterText("1,5 dB", "dB", ','), 1.5f);

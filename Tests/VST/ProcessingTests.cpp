@@ -126,7 +126,9 @@ TEST_F(ProcessingTests, BindingTheSameCodeAgainKeepsTheFirstBinding) {
 struct TModeRecorder {
   std::vector<unsigned>* Seen;
   template <typename T>
-  void Process(const T* const*, T* const*, std::uint32_t) { Seen->push_back(_mm_getcsr()); }
+  void Process(const T* const*, T* const*, std::uint32_t) {
+    Seen->push_back(_mm_getcsr());
+  }
 };
 
 TEST_F(ProcessingTests, EventsRunWithDenormalsFlushedAndTheCallerKeepsItsMode) {
@@ -231,13 +233,11 @@ TEST_P(WrapperModes, WriteTheirChannelsInEveryPrecision) {
   EXPECT_TRUE(TTestModule::Log.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, WrapperModes,
-                         ::testing::Values(TWrapperCase{pmCopy, 2, 1, {1, -7, -7}},
-                                           TWrapperCase{pmCopy, 1, 3, {1, -7, -7}},
-                                           TWrapperCase{pmCopy, 3, 3, {1, 2, 3}},
-                                           TWrapperCase{pmMute, 3, 2, {0, 0, -7}},
-                                           TWrapperCase{pmDspQueue, 1, 3, {1, 0, 0}},
-                                           TWrapperCase{pmDspQueue, 3, 2, {1, 2, -7}}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, WrapperModes,
+    ::testing::Values(TWrapperCase{pmCopy, 2, 1, {1, -7, -7}}, TWrapperCase{pmCopy, 1, 3, {1, -7, -7}},
+                      TWrapperCase{pmCopy, 3, 3, {1, 2, 3}}, TWrapperCase{pmMute, 3, 2, {0, 0, -7}},
+                      TWrapperCase{pmDspQueue, 1, 3, {1, 0, 0}}, TWrapperCase{pmDspQueue, 3, 2, {1, 2, -7}}));
 
 TEST_F(ProcessingTests, QueuePassThroughHandlesHostBuffersThatOverlap) {
   Module().SetProcessingMode(pmDspQueue);
@@ -306,8 +306,7 @@ TEST_P(BlockMode, DelaysByTheBlockLessTheOverlap64) { Run<double>(); }
 INSTANTIATE_TEST_SUITE_P(Blocks, BlockMode,
                          ::testing::Values(TBlockCase{1024, 0, {512, 512, 512, 512}},
                                            TBlockCase{1024, 256, {512, 512, 512, 700}},
-                                           TBlockCase{8, 3, {5, 1, 13, 2, 20, 1}},
-                                           TBlockCase{4, 0, {1, 3, 9}}));
+                                           TBlockCase{8, 3, {5, 1, 13, 2, 20, 1}}, TBlockCase{4, 0, {1, 3, 9}}));
 
 // One setting of the size or the overlap, and whether the pair it leaves is refused.
 struct TBlockStep {
@@ -427,8 +426,8 @@ TEST_P(InitialDelayHosts, DelayReachesTheRecordAndIsAnnouncedExceptToEnergyXT) {
   Host.Product = GetParam().Product;
   TEffectProxy Effect(CreateVSTEffect<TTestModule>(&TFakeHost::Callback));
   ASSERT_TRUE(Effect);
-  auto& Module = *static_cast<TTestModule*>(
-      static_cast<TBasicVSTModule*>(Effect->User ? Effect->User : Effect->AudioEffectPtr));
+  auto& Module =
+      *static_cast<TTestModule*>(static_cast<TBasicVSTModule*>(Effect->User ? Effect->User : Effect->AudioEffectPtr));
   Module.SetInitialDelay(64);
   Module.SetInitialDelay(64);
   EXPECT_EQ(Effect->InitialDelay, 64);

@@ -30,7 +30,7 @@ class ProgramTests : public ParameterFixture {
   // Ranges and curves on which the 32-bit mappings are not exact inverses of each other.
   void AddRoundingParameters() {
     const std::tuple<float, float, TCurveType, float> Ranges[] = {
-        {-24, 24, ctLinear, 0},         {1, 4, ctLinear, 0},        {0.2f, 20, ctLogarithmic, 50},
+        {-24, 24, ctLinear, 0},         {1, 4, ctLinear, 0},         {0.2f, 20, ctLogarithmic, 50},
         {1, 1000, ctLogarithmic, 1000}, {0, 100, ctExponential, 10}, {20, 20000, ctFrequencyScale, 0}};
     for (const auto& [Min, Max, Curve, Factor] : Ranges) AddParameter(Min, Max, Curve, Factor);
   }
@@ -291,9 +291,10 @@ TEST_F(ProgramTests, LoadingRunsEachProgramsInitialisationAndSelectsTheFirst) {
 TEST_F(ProgramTests, ProgramNamesReachTheHostWithinTheirMaxima) {
   AddProgram(std::string(30, 'p'));
   AddProgram("Second");
-  const std::tuple<bool, TVstInt32, std::string> Cases[] = {
-      {false, effGetProgramName, std::string(30, 'p')}, {true, effGetProgramName, std::string(24, 'p')},
-      {false, effGetProgramNameIndexed, "Second"},     {true, effGetProgramNameIndexed, "Second"}};
+  const std::tuple<bool, TVstInt32, std::string> Cases[] = {{false, effGetProgramName, std::string(30, 'p')},
+                                                            {true, effGetProgramName, std::string(24, 'p')},
+                                                            {false, effGetProgramNameIndexed, "Second"},
+                                                            {true, effGetProgramNameIndexed, "Second"}};
   for (const auto& [Truncate, Opcode, Expected] : Cases) {
     Module().SetTruncateStrings(Truncate);
     EXPECT_EQ(HostText(Opcode, 1), Expected) << Opcode << " truncate " << Truncate;
@@ -347,7 +348,9 @@ TEST_F(ProgramTests, SetProgramParametersStoresSilentlyOrRefusesTooManyValues) {
   Module().SetProgramParameters(0, std::vector<float>{0.5f, 0.25f});
   EXPECT_EQ(Module().GetParameter(1), 0.25f);
   EXPECT_EQ(ErrorOf([&] { Module().SetProgramParameters(0, std::vector<float>{1, 1, 1}); }), "Parameter mismatch (3)");
-  EXPECT_EQ(ErrorOf([&] { Module().Programs().Items(0).SetParameters(std::vector<float>{1, 1, 1}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              Module().Programs().Items(0).SetParameters(std::vector<float>{1, 1, 1});
+            }),
             "Parameter mismatch (3)");
   EXPECT_EQ(ErrorOf([&] { Module().SetProgramParameters(1, std::vector<float>{1}); }), "Index out of bounds (1)");
   EXPECT_EQ(Module().GetParameter(0), 0.5f);

@@ -136,10 +136,14 @@ TEST_F(EditorThreadEntries, EveryEditorEntryIsChecked) {
   const struct {
     TDispatcherOpcode Entry;
     const char* Name;
-  } Cases[] = {{effEditIdle, "effEditIdle"},       {effEditGetRect, "effEditGetRect"},
-               {effEditKeyDown, "effEditKeyDown"}, {effEditKeyUp, "effEditKeyUp"},
-               {effEditTop, "effEditTop"},         {effEditSleep, "effEditSleep"},
-               {effSetEditKnobMode, "effSetEditKnobMode"}, {effEditClose, "effEditClose"}};
+  } Cases[] = {{effEditIdle, "effEditIdle"},
+               {effEditGetRect, "effEditGetRect"},
+               {effEditKeyDown, "effEditKeyDown"},
+               {effEditKeyUp, "effEditKeyUp"},
+               {effEditTop, "effEditTop"},
+               {effEditSleep, "effEditSleep"},
+               {effSetEditKnobMode, "effSetEditKnobMode"},
+               {effEditClose, "effEditClose"}};
   ERect* Rect = nullptr;
   for (const auto& Case : Cases) {
     ASSERT_EQ(Open(), 1);

@@ -72,8 +72,16 @@ void WriteWav(const std::string& Path, const TAudio& A) {
 TAudio ReadWav(const std::string& Path) {
   std::ifstream In(Path, std::ios::binary);
   std::vector<char> File((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  auto U32 = [&](std::size_t At) { std::uint32_t V; std::memcpy(&V, &File[At], 4); return V; };
-  auto U16 = [&](std::size_t At) { std::uint16_t V; std::memcpy(&V, &File[At], 2); return V; };
+  auto U32 = [&](std::size_t At) {
+    std::uint32_t V;
+    std::memcpy(&V, &File[At], 4);
+    return V;
+  };
+  auto U16 = [&](std::size_t At) {
+    std::uint16_t V;
+    std::memcpy(&V, &File[At], 2);
+    return V;
+  };
   if (File.size() < 12 || std::memcmp(File.data(), "RIFF", 4) || std::memcmp(&File[8], "WAVE", 4))
     throw std::runtime_error(Path + " is no WAV file");
   TAudio A;
@@ -107,7 +115,11 @@ TAudio TestSignal() {
     const double T = double(F) / kSampleRate;
     Noise = Noise * 1664525u + 1013904223u;
     const double White = double(Noise >> 8) / double(1u << 24) - 0.5;
-    const double Level = T < 0.5 ? 0.5 : T < 1.0 ? 0.01 : T < 1.8 ? 0.3 * (1 + std::sin(2 * std::numbers::pi * 3 * T)) : T < 2.5 ? 0.9 : 0;
+    const double Level = T < 0.5   ? 0.5
+                         : T < 1.0 ? 0.01
+                         : T < 1.8 ? 0.3 * (1 + std::sin(2 * std::numbers::pi * 3 * T))
+                         : T < 2.5 ? 0.9
+                                   : 0;
     const double Tone = std::sin(2 * std::numbers::pi * (220 + 200 * T) * T);
     A.Samples[2 * F] = static_cast<float>(Level * (0.8 * Tone + 0.2 * White));
     A.Samples[2 * F + 1] = static_cast<float>(Level * (0.6 * Tone - 0.4 * White));
@@ -253,16 +265,16 @@ int Editor(const std::string& Dll, const std::string& ShotPath) {
   Class.lpszClassName = L"OmbrelTestFrame";
   Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   RegisterClassW(&Class);
-  HWND Frame = CreateWindowExW(0, Class.lpszClassName, L"Ombrel Leveling Amplifier", WS_OVERLAPPEDWINDOW, 0, 0,
-                               400, 400, nullptr, nullptr, Instance, nullptr);
+  HWND Frame = CreateWindowExW(0, Class.lpszClassName, L"Ombrel Leveling Amplifier", WS_OVERLAPPEDWINDOW, 0, 0, 400,
+                               400, nullptr, nullptr, Instance, nullptr);
   Check(Frame != nullptr, "the host window opens");
   ShowWindow(Frame, SW_SHOWNORMAL);
   Check(P.EditOpen(Frame) == 1, "effEditOpen answers 1");
   ERect* Rect = nullptr;
   Check(P.Dispatch(effEditGetRect, 0, 0, &Rect) == 1 && Rect, "effEditGetRect answers the rectangle");
   const int Width = Rect ? Rect->Right - Rect->Left : 0, Height = Rect ? Rect->Bottom - Rect->Top : 0;
-  Check(Width == 338 && Height == 310, "the editor is 338 x 310, got " + std::to_string(Width) + " x " +
-                                           std::to_string(Height));
+  Check(Width == 338 && Height == 310,
+        "the editor is 338 x 310, got " + std::to_string(Width) + " x " + std::to_string(Height));
   RECT Outer{0, 0, Width, Height};
   AdjustWindowRect(&Outer, WS_OVERLAPPEDWINDOW, FALSE);
   SetWindowPos(Frame, nullptr, 0, 0, Outer.right - Outer.left, Outer.bottom - Outer.top, SWP_NOMOVE | SWP_NOZORDER);

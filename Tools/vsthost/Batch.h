@@ -12,7 +12,7 @@ struct TBatchOptions {
   TRenderSettings Settings;
   std::vector<std::string> InputPaths;
   std::string OutputDirectory;
-  int Jobs = 0;  // 0: one per core
+  int Jobs = 0;        // 0: one per core
   bool Force = false;  // existing files may be replaced
   bool Json = false;
 };

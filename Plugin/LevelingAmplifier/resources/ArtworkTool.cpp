@@ -96,22 +96,22 @@ void PutGlyph(TPixelMap& Strip, const TPixelMap& Glyph, int Index) {
 struct TKnobStyle {
   int Size = 48;
   int Ticks = 11;
-  bool Bipolar = false;       // the centre tick is marked as the zero
-  double TickOuter = 23;      // radius where the ticks end
-  double TickLength = 3.5;    // minor ticks; major ones are longer
+  bool Bipolar = false;     // the centre tick is marked as the zero
+  double TickOuter = 23;    // radius where the ticks end
+  double TickLength = 3.5;  // minor ticks; major ones are longer
   double TickWidth = 1.2;
-  double Body = 16.5;         // radius of the skirt
-  double Cap = 12.5;          // radius of the cap
-  int Knurls = 28;            // ridges around the skirt
-  double SkirtLevel = 70;     // brightness of the skirt
-  double CapLevel = 50;       // brightness of the cap
-  double Sheen = 45;          // strength of the cap's conic reflection
-  TColor CapTint = Gray(255); // multiplies the cap colour
+  double Body = 16.5;          // radius of the skirt
+  double Cap = 12.5;           // radius of the cap
+  int Knurls = 28;             // ridges around the skirt
+  double SkirtLevel = 70;      // brightness of the skirt
+  double CapLevel = 50;        // brightness of the cap
+  double Sheen = 45;           // strength of the cap's conic reflection
+  TColor CapTint = Gray(255);  // multiplies the cap colour
   TColor Pointer = Gray(240);
   double PointerWidth = 2.0;
-  bool PointerOnCap = true;   // the line runs over the cap (else only a notch in the skirt)
-  TColor Notch = Gray(235);   // marking of the pointer on the skirt
-  bool Arc = false;           // a lit arc from the minimum to the pointer
+  bool PointerOnCap = true;  // the line runs over the cap (else only a notch in the skirt)
+  TColor Notch = Gray(235);  // marking of the pointer on the skirt
+  bool Arc = false;          // a lit arc from the minimum to the pointer
   TColor ArcColor = Gray(230);
 };
 
@@ -299,11 +299,22 @@ struct TMark {
 // Glyph positions of the levels: −40 dB … −10 dB over glyphs 0 … 22, then the
 // steps of the mapping, 0 dB at 48 and +3 dB at 64.
 // Minor ticks at −30, −15, −6, −4 and −2 dB.
-const TMark Marks[] = {
-    {0, "40"},  {22 * 10 / 30.0, nullptr}, {15, "20"}, {22 * 25 / 30.0, nullptr}, {22, "10"},
-    {28, "7"},  {30.5, nullptr},           {33, "5"},  {35.5, nullptr},           {38, "3"},
-    {40.5, nullptr}, {43, "1"},            {48, "0"},  {48 + 16 / 3.0, "1"},      {48 + 32 / 3.0, "2"},
-    {64, "3"}};
+const TMark Marks[] = {{0, "40"},
+                       {22 * 10 / 30.0, nullptr},
+                       {15, "20"},
+                       {22 * 25 / 30.0, nullptr},
+                       {22, "10"},
+                       {28, "7"},
+                       {30.5, nullptr},
+                       {33, "5"},
+                       {35.5, nullptr},
+                       {38, "3"},
+                       {40.5, nullptr},
+                       {43, "1"},
+                       {48, "0"},
+                       {48 + 16 / 3.0, "1"},
+                       {48 + 32 / 3.0, "2"},
+                       {64, "3"}};
 
 TPixelMap DrawMeterBase() {
   TPixelMap G(MeterW, MeterH, clTransparent);

@@ -2,9 +2,9 @@
 // from the files in this directory at build time).
 #include "OmbrelArtwork.h"
 
-#define OMBREL_ARTWORK(Function, Symbol)          \
-  extern const unsigned char Symbol[];            \
-  extern const std::size_t Symbol##_Size;         \
+#define OMBREL_ARTWORK(Function, Symbol)  \
+  extern const unsigned char Symbol[];    \
+  extern const std::size_t Symbol##_Size; \
   TArtworkFile Function() { return {Symbol, Symbol##_Size}; }
 
 OMBREL_ARTWORK(ArtworkAttackKnob, ArtworkAttackKnobPng)

@@ -343,6 +343,11 @@ struct TClapPluginLatency {
   std::uint32_t(CLAP_CALL* Get)(const TClapPlugin* Plugin);  // in frames
 };
 
+// A plug-in whose latency changed while active tells the host so.
+struct TClapHostLatency {
+  void(CLAP_CALL* Changed)(const TClapHost* Host);
+};
+
 // Timers and file descriptors on the host's main thread --------------------------------------------------------------
 
 inline constexpr char kClapExtTimerSupport[] = "clap.timer-support";
@@ -437,7 +442,7 @@ static_assert(offsetof(TClapGuiResizeHints, AspectRatioWidth) == 4 && sizeof(TCl
 static_assert(offsetof(TClapPluginGui, SetParent) == 80 && offsetof(TClapPluginGui, Hide) == 112);
 static_assert(sizeof(TClapPluginGui) == 120);
 
-static_assert(sizeof(TClapPluginLatency) == 8);
+static_assert(sizeof(TClapPluginLatency) == 8 && sizeof(TClapHostLatency) == 8);
 static_assert(sizeof(TClapPluginTimerSupport) == 8 && sizeof(TClapHostTimerSupport) == 16);
 static_assert(sizeof(TClapPluginPosixFdSupport) == 8 && sizeof(TClapHostPosixFdSupport) == 24);
 static_assert(sizeof(TClapHostThreadCheck) == 16);

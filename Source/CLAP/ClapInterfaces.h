@@ -335,6 +335,15 @@ struct TClapPluginGui {
   bool(CLAP_CALL* Hide)(const TClapPlugin* Plugin);
 };
 
+// The host's side of an editor; a fixed-size embedded one needs none of it, but hosts offer it.
+struct TClapHostGui {
+  void(CLAP_CALL* ResizeHintsChanged)(const TClapHost* Host);
+  bool(CLAP_CALL* RequestResize)(const TClapHost* Host, std::uint32_t Width, std::uint32_t Height);
+  bool(CLAP_CALL* RequestShow)(const TClapHost* Host);
+  bool(CLAP_CALL* RequestHide)(const TClapHost* Host);
+  void(CLAP_CALL* Closed)(const TClapHost* Host, bool WasDestroyed);  // a floating window's
+};
+
 // Latency ------------------------------------------------------------------------------------------------------------
 
 inline constexpr char kClapExtLatency[] = "clap.latency";
@@ -440,7 +449,7 @@ static_assert(sizeof(TClapPluginState) == 16);
 static_assert(offsetof(TClapWindow, X11) == 8 && offsetof(TClapWindow, Win32) == 8 && sizeof(TClapWindow) == 16);
 static_assert(offsetof(TClapGuiResizeHints, AspectRatioWidth) == 4 && sizeof(TClapGuiResizeHints) == 12);
 static_assert(offsetof(TClapPluginGui, SetParent) == 80 && offsetof(TClapPluginGui, Hide) == 112);
-static_assert(sizeof(TClapPluginGui) == 120);
+static_assert(sizeof(TClapPluginGui) == 120 && sizeof(TClapHostGui) == 40);
 
 static_assert(sizeof(TClapPluginLatency) == 8 && sizeof(TClapHostLatency) == 8);
 static_assert(sizeof(TClapPluginTimerSupport) == 8 && sizeof(TClapHostTimerSupport) == 16);

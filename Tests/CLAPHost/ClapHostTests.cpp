@@ -55,9 +55,17 @@ struct TPeer {
 };
 
 const TPeer kPeers[] = {
-    {kZamCompX2, "com.zamaudio.ZamCompX2", "ZamCompX2", "Damien Zammit", {"audio-effect", "compressor", "stereo"},
+    {kZamCompX2,
+     "com.zamaudio.ZamCompX2",
+     "ZamCompX2",
+     "Damien Zammit",
+     {"audio-effect", "compressor", "stereo"},
      {"clap.params"}},
-    {kZaMaximX2, "com.zamaudio.ZaMaximX2", "ZaMaximX2", "Damien Zammit", {"audio-effect", "limiter", "stereo"},
+    {kZaMaximX2,
+     "com.zamaudio.ZaMaximX2",
+     "ZaMaximX2",
+     "Damien Zammit",
+     {"audio-effect", "limiter", "stereo"},
      {"clap.params", "clap.latency", "clap.thread-check"}},
 };
 
@@ -185,6 +193,26 @@ TEST_F(ZamCompX2Test, ParamValueEventInsideABlockChangesTheOutput) {
     EXPECT_NEAR(20 * std::log10(Gain), 12, 0.01);
   }
   EXPECT_EQ(Instance.ParamValue(kMakeup), 12);
+}
+
+// Its output level meter comes back as a parameter value event of the block,
+// copied into our output list: the sines' peak, 0.5, is -6.02 dB.
+TEST_F(ZamCompX2Test, PushesItsOutputLevelAsAParamValueEvent) {
+  constexpr TClapId kOutputLevel = 10;
+  Instance.Activate(kSampleRate, kBlock);
+  TClapInputEventList Events;
+  TClapOutputEventList OutEvents;
+  TChannels<float> Output;
+  ASSERT_NE(Instance.Process(StereoSines<float>(kBlock), Output, Events, OutEvents), cpsError);
+  const auto Pushed = OutEvents.Events();
+  ASSERT_EQ(Pushed.size(), 1u);
+  ASSERT_EQ(Pushed[0]->Size, sizeof(TClapEventParamValue));
+  EXPECT_EQ(Pushed[0]->SpaceId, kClapCoreEventSpaceId);
+  EXPECT_EQ(Pushed[0]->Type, cetParamValue);
+  EXPECT_LT(Pushed[0]->Time, kBlock);
+  const auto& Value = *reinterpret_cast<const TClapEventParamValue*>(Pushed[0]);
+  EXPECT_EQ(Value.ParamId, kOutputLevel);
+  EXPECT_NEAR(Value.Value, 20 * std::log10(0.5), 0.01);
 }
 
 TEST_F(ZamCompX2Test, FlushDeliversParamValuesOutsideProcessing) {

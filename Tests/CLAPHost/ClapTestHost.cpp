@@ -18,11 +18,16 @@ const void* TClapTestHost::GetExtension(const TClapHost* Host, const char* Exten
   static const TClapHostThreadCheck ThreadCheck = {IsMainThread, IsAudioThread};
   static const TClapHostParams Params = {Rescan, Clear, RequestFlush};
   static const TClapHostLatency Latency = {LatencyChanged};
+  // An embedded editor's host window keeps its size and stays shown.
+  static const TClapHostGui Gui = {
+      [](const TClapHost*) {}, [](const TClapHost*, std::uint32_t, std::uint32_t) { return false; },
+      [](const TClapHost*) { return false; }, [](const TClapHost*) { return false; }, [](const TClapHost*, bool) {}};
   static const TClapHostTimerSupport TimerSupport = {RegisterTimer, UnregisterTimer};
   Of(Host).FAskedExtensions.emplace_back(ExtensionId);
   if (std::strcmp(ExtensionId, kClapExtThreadCheck) == 0) return &ThreadCheck;
   if (std::strcmp(ExtensionId, kClapExtParams) == 0) return &Params;
   if (std::strcmp(ExtensionId, kClapExtLatency) == 0) return &Latency;
+  if (std::strcmp(ExtensionId, kClapExtGui) == 0) return &Gui;
   if (std::strcmp(ExtensionId, kClapExtTimerSupport) == 0) return &TimerSupport;
   return nullptr;
 }

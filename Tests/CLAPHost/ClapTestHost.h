@@ -1,5 +1,6 @@
 // The host record a test hands to a plug-in, with the host extensions plug-ins
-// ask for: the thread check, the parameter services, latency and timers. It records
+// ask for: the thread check, the parameter services, latency, the editor's
+// and timers. It records
 // what the plug-in asked for and requested, so a test can check it.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "ClapInstance.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -7,17 +8,44 @@
 
 namespace {
 
-// The channel pointers of one port, in the buffer field of the sample type.
+// The samples of every port of one direction for one block, silent at first, and the buffer records over them
+// in the field of the sample type.
 template <class T>
-TClapAudioBuffer PortBuffer(std::vector<T*>& Pointers) {
-  TClapAudioBuffer Buffer = {nullptr, nullptr, static_cast<std::uint32_t>(Pointers.size()), 0, 0};
-  if constexpr (sizeof(T) == sizeof(float)) {
-    Buffer.Data32 = Pointers.data();
-  } else {
-    Buffer.Data64 = Pointers.data();
+class TPortBuffers {
+ public:
+  TPortBuffers(const std::vector<TClapAudioPortInfo>& Ports, std::uint32_t Frames) {
+    for (const auto& Port : Ports) FSamples.emplace_back(Port.ChannelCount, std::vector<T>(Frames, T(0)));
+    FPointers.reserve(FSamples.size());
+    for (auto& Port : FSamples) {
+      auto& Pointers = FPointers.emplace_back();
+      for (auto& Channel : Port) Pointers.push_back(Channel.data());
+      const auto Count = static_cast<std::uint32_t>(Pointers.size());
+      if constexpr (sizeof(T) == sizeof(float)) {
+        FRecords.push_back({Pointers.data(), nullptr, Count, 0, 0});
+      } else {
+        FRecords.push_back({nullptr, Pointers.data(), Count, 0, 0});
+      }
+    }
   }
-  return Buffer;
-}
+
+  // Copies Channels into the main port (the first), as far as both go.
+  void FillMain(const TClapInstance::TChannels<T>& Channels) {
+    if (FSamples.empty()) return;
+    for (std::size_t Channel = 0; Channel < FSamples[0].size() && Channel < Channels.size(); ++Channel) {
+      auto& Samples = FSamples[0][Channel];
+      std::copy_n(Channels[Channel].begin(), std::min(Samples.size(), Channels[Channel].size()), Samples.begin());
+    }
+  }
+
+  TClapInstance::TChannels<T> Main() const { return FSamples.empty() ? TClapInstance::TChannels<T>() : FSamples[0]; }
+  TClapAudioBuffer* Records() { return FRecords.data(); }
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(FRecords.size()); }
+
+ private:
+  std::vector<TClapInstance::TChannels<T>> FSamples;
+  std::vector<std::vector<T*>> FPointers;
+  std::vector<TClapAudioBuffer> FRecords;
+};
 
 }  // namespace
 
@@ -83,41 +111,17 @@ template <class T>
 TClapProcessStatus TClapInstance::Process(const TChannels<T>& Input, TChannels<T>& Output,
                                           const TClapInputEventList& Events, TClapOutputEventList& OutEvents) {
   const auto Frames = static_cast<std::uint32_t>(Input.empty() ? 0 : Input[0].size());
-  // Every port's channels: the main input's are a copy of Input, the rest silence.
-  const auto InPorts = AudioPorts(true);
-  const auto OutPorts = AudioPorts(false);
-  std::vector<TChannels<T>> Samples;
-  for (const auto* Ports : {&InPorts, &OutPorts}) {
-    for (const auto& Port : *Ports) Samples.emplace_back(Port.ChannelCount, std::vector<T>(Frames, T(0)));
-  }
-  if (!InPorts.empty()) {
-    for (std::size_t Channel = 0; Channel < Samples[0].size() && Channel < Input.size(); ++Channel) {
-      Samples[0][Channel] = Input[Channel];
-    }
-  }
-  std::vector<std::vector<T*>> Pointers;
-  std::vector<TClapAudioBuffer> Buffers;
-  for (auto& Port : Samples) {
-    auto& Channels = Pointers.emplace_back();
-    for (auto& Channel : Port) Channels.push_back(Channel.data());
-  }
-  for (auto& Channels : Pointers) Buffers.push_back(PortBuffer(Channels));
-  const TClapProcess Block = {FSteadyTime,
-                              Frames,
-                              nullptr,
-                              Buffers.data(),
-                              Buffers.data() + InPorts.size(),
-                              static_cast<std::uint32_t>(InPorts.size()),
-                              static_cast<std::uint32_t>(OutPorts.size()),
-                              Events.Record(),
-                              OutEvents.Record()};
+  TPortBuffers<T> Inputs(AudioPorts(true), Frames), Outputs(AudioPorts(false), Frames);
+  Inputs.FillMain(Input);
+  const TClapProcess Block = {FSteadyTime,    Frames,          nullptr,         Inputs.Records(),  Outputs.Records(),
+                              Inputs.Count(), Outputs.Count(), Events.Record(), OutEvents.Record()};
   TClapProcessStatus Status;
   {
     TClapTestHost::TAudioScope Audio(FHost);
     Status = FPlugin->Process(FPlugin, &Block);
   }
   FSteadyTime += Frames;
-  Output = OutPorts.empty() ? TChannels<T>() : Samples[InPorts.size()];
+  Output = Outputs.Main();
   return Status;
 }
 

@@ -35,10 +35,11 @@ std::string LibraryError(SNDFILE* File) { return sf_strerror(File); }
 // libsndfile keeps a failed open's error in one variable of the process,
 // which an open on any other thread clears: opens go one at a time, each
 // taking its own error.
+std::mutex OpenMutex;  // one for every open: each instance of OpenAlone shares it
+
 template <typename TOpen>
 SNDFILE* OpenAlone(const TOpen& Open, std::string& Error) {
-  static std::mutex Mutex;
-  const std::lock_guard Lock(Mutex);
+  const std::lock_guard Lock(OpenMutex);
   SNDFILE* File = Open();
   if (!File) Error = sf_strerror(nullptr);
   return File;

@@ -30,8 +30,3 @@ TResult TComponentHandler::EndEdit(TParamID Id) {
   FEdits.push_back({ekEnd, Id, 0});
   return kResultOk;
 }
-
-TResult TComponentHandler::RestartComponent(TInt32 Flags) {
-  FRestarts.push_back(Flags);
-  return kResultOk;
-}

@@ -1,6 +1,6 @@
 // The host's objects a plug-in reaches outside the process call: the host
 // application it is initialised with, and the component handler that receives
-// the controller's edits.
+// the controller's edits and records them.
 #pragma once
 
 #include "HostObject.h"
@@ -21,20 +21,18 @@ class TComponentHandler final : public THostObject<Vst3::IComponentHandler> {
     TEditKind Kind;
     Vst3::TParamID Id;
     Vst3::TParamValue Value;  // of a perform
-    bool operator==(const TEdit&) const = default;
   };
 
   const std::vector<TEdit>& Edits() const { return FEdits; }
-  const std::vector<Vst3::TInt32>& Restarts() const { return FRestarts; }
 
   Vst3::TResult VST3_CALL BeginEdit(Vst3::TParamID Id) override;
   Vst3::TResult VST3_CALL PerformEdit(Vst3::TParamID Id, Vst3::TParamValue ValueNormalized) override;
   Vst3::TResult VST3_CALL EndEdit(Vst3::TParamID Id) override;
-  Vst3::TResult VST3_CALL RestartComponent(Vst3::TInt32 Flags) override;
+  // Nothing to reload: the host asks the controller for everything when it needs it.
+  Vst3::TResult VST3_CALL RestartComponent(Vst3::TInt32) override { return Vst3::kResultOk; }
 
  private:
   std::vector<TEdit> FEdits;
-  std::vector<Vst3::TInt32> FRestarts;
 };
 
 // The event lists of a plug-in without an event bus: nothing in, nothing taken out.

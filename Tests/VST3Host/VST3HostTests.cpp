@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <numbers>
+#include <stdexcept>
 
 using namespace Vst3;
 
@@ -221,7 +222,8 @@ TEST_F(ZamCompX2, ParameterChangeAtASampleOffsetChangesTheOutputFromThere) {
     ASSERT_EQ(ChangedBlocks[0].Right[i], ReferenceBlocks[0].Right[i]) << "frame " << i;
   }
   EXPECT_GT(Rms(ChangedBlocks[1]), 10 * Rms(ReferenceBlocks[1]));
-  EXPECT_DOUBLE_EQ(Changed->ParamNormalized(kMakeup), Reference->ParamNormalized(kMakeup));
+  // The change came from the host: the plug-in must not hand it back as an edit of its own.
+  EXPECT_TRUE(FHost.Handler.Edits().empty());
 }
 
 // The component's state after a change differs from the default one, loads

@@ -15,6 +15,7 @@
 #include "VST/ChannelBuffers.h"
 #include "VST/EditorForm.h"
 #include "VST/ParameterChangeMarks.h"
+#include "VST/ParameterEdits.h"
 
 // An offline task handed to OnOfflinePrepare / OnOfflineRun: a view of one host record.
 struct TVstOfflineTask {
@@ -154,6 +155,13 @@ class TCustomVSTModule : public TBasicVSTModule {
   // Any thread; takes no lock and allocates nothing.
   void MarkParameterChanged(int Index) { FChangedParameters.Mark(Index); }
   void MarkAllParametersChanged() { FChangedParameters.MarkAll(); }
+  // Editor gestures: the editor opens the edit of parameter Index when one of its controls is grabbed and
+  // closes it when the control is let go, and the host hears amBeginEdit and amEndEdit around the gesture's
+  // writes (a binding of another format hears them on the host callback it gives the module). An open edit
+  // opened again, or one closed that is not open, sends nothing; an edit still open when the editor form
+  // goes is closed then. On the editor's thread.
+  void BeginParameterEdit(int Index);
+  void EndParameterEdit(int Index);
   // The Windows virtual-key code of a host key code.
   static TVstInt32 KeyCodeToVirtualKey(const TVstKeyCode& keyCode);
 
@@ -232,8 +240,12 @@ class TCustomVSTModule : public TBasicVSTModule {
   virtual void ReserveProcessBuffers();
   // The frames reserved per channel: the block size, capped so that a wild value cannot exhaust memory.
   std::size_t ReservedFrames() const;
-  // Room for the change marks of Count parameters; while parameters are declared, never on the audio thread.
-  void SetMarkedParameterCount(int Count) { FChangedParameters.SetCount(Count); }
+  // Room for the change marks and the edits of Count parameters; while parameters are declared, never on the
+  // audio thread.
+  void SetMarkedParameterCount(int Count) {
+    FChangedParameters.SetCount(Count);
+    FParameterEdits.SetCount(Count);
+  }
 
   using TEffective32Event = TSharedEvent<void(const float* const*, float* const*, std::uint32_t)>;
   // Stores the effective 32-bit events. An accumulating call without an accumulating event renders the
@@ -275,4 +287,5 @@ class TCustomVSTModule : public TBasicVSTModule {
   ERect FEditorRect{};
   std::atomic<bool> FEditorNeedUpdate = false;
   TParameterChangeMarks FChangedParameters;
+  TParameterEdits FParameterEdits;
 };

@@ -1,7 +1,7 @@
 // Editor hosting: the form named by the editor form class, created at
 // effEditOpen as a child of the host's window, sized for effEditGetRect,
 // pumped and told of parameter changes at effEditIdle, given the host's keys,
-// and freed at effEditClose.
+// and freed at effEditClose; and the editor's gestures announced to the host.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -113,9 +113,19 @@ TVstIntPtr TCustomVSTModule::HostCallEditClose(TVstInt32, TVstIntPtr, void*, flo
   return 0;
 }
 
+// A gesture the form leaves unfinished (the editor closed mid-drag) ends with the form.
 void TCustomVSTModule::DestroyEditorForm() {
   delete std::exchange(FEditorForm, nullptr);
   EditorClosed(this);
+  FParameterEdits.CloseAll([this](int Index) { EndEdit(Index); });
+}
+
+void TCustomVSTModule::BeginParameterEdit(int Index) {
+  if (FParameterEdits.Open(Index)) BeginEdit(Index);
+}
+
+void TCustomVSTModule::EndParameterEdit(int Index) {
+  if (FParameterEdits.Close(Index)) EndEdit(Index);
 }
 
 // The request is taken before the idle event runs, so one made meanwhile waits

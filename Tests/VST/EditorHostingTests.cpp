@@ -532,4 +532,44 @@ TEST_F(EditorParameterTests, ARemovedParameterTakesItsMarkAlong) {
   EXPECT_EQ(Idle(), Delivered({}));
 }
 
+// A gesture reaches the host as one begin, its writes and one end, however often the controls report it.
+TEST_F(EditorParameterTests, AnEditReachesTheHostOnceAroundItsWrites) {
+  AddParameters();
+  Open();
+  Host.Calls.clear();
+  Module().EndParameterEdit(5);
+  Module().BeginParameterEdit(5);
+  Module().SetParameter(5, 0.25f);
+  Module().BeginParameterEdit(5);
+  Module().SetParameter(5, 0.5f);
+  Module().EndParameterEdit(5);
+  Module().EndParameterEdit(5);
+  Module().BeginParameterEdit(kManyParameters);
+  Module().BeginParameterEdit(-1);
+  EXPECT_EQ(Host.Edits(), (std::vector<std::string>{"begin 5", "automate 5", "automate 5", "end 5"}));
+}
+
+// A form that goes mid-gesture, at effEditClose, at a second open or with the module, ends each open edit.
+TEST_F(EditorParameterTests, EditsLeftOpenEndWhenTheFormGoes) {
+  const struct {
+    const char* Name;
+    void (*Close)(TEffectProxy& Effect);
+  } Cases[] = {{"edit close", [](TEffectProxy& e) { e.EditClose(); }},
+               {"a second open", [](TEffectProxy& e) { e.EditOpen(kOtherParent); }},
+               {"module close", [](TEffectProxy& e) { e.Close(); }}};  // last: the module goes
+  AddParameters();
+  for (const auto& c : Cases) {
+    Open();
+    Module().BeginParameterEdit(64);
+    Module().BeginParameterEdit(3);
+    Module().EndParameterEdit(64);
+    Module().BeginParameterEdit(69);
+    Host.Calls.clear();
+    Log().clear();
+    c.Close(Effect);
+    EXPECT_EQ(Host.Edits(), (std::vector<std::string>{"end 3", "end 69"})) << c.Name;
+    EXPECT_EQ(Log().front(), "delete") << c.Name;
+  }
+}
+
 }  // namespace

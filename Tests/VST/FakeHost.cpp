@@ -21,6 +21,16 @@ const THostCall* TFakeHost::Last(TAudioMasterOpcode Opcode) const {
   return nullptr;
 }
 
+std::vector<std::string> TFakeHost::Edits() const {
+  std::vector<std::string> Result;
+  for (const THostCall& c : Calls) {
+    const char* Name = c.Opcode == amBeginEdit ? "begin " : c.Opcode == amAutomate ? "automate " : "end ";
+    if (c.Opcode == amBeginEdit || c.Opcode == amAutomate || c.Opcode == amEndEdit)
+      Result.push_back(Name + std::to_string(c.Index));
+  }
+  return Result;
+}
+
 TVstIntPtr VST_CALL TFakeHost::Callback(TVSTEffect*, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value, void* Ptr,
                                         float Opt) {
   TFakeHost* Host = FCurrent;

@@ -43,6 +43,8 @@ class TFakeHost {
   std::vector<std::vector<TSentEvent>> SentEvents;  // one list per amProcessEvents call
   int Count(TAudioMasterOpcode Opcode) const;
   const THostCall* Last(TAudioMasterOpcode Opcode) const;
+  // The calls of gestures (amBeginEdit, amAutomate, amEndEdit) in order, as "begin 5", "automate 5", "end 5".
+  std::vector<std::string> Edits() const;
 
   static TVstIntPtr VST_CALL Callback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
                                       void* Ptr, float Opt);

@@ -82,6 +82,7 @@ void TControl::PaintBackground(TCanvas& Canvas) {
 
 void TControl::MouseDown(TMouseButton, TShiftState, TPoint) {}
 void TControl::MouseMove(TShiftState, TPoint) {}
+void TControl::MouseCaptureLost() {}
 
 void TControl::MouseUp(TMouseButton Button, TShiftState, TPoint P) {
   if (Button == TMouseButton::Left && ClientRect().Contains(P)) Click();

@@ -64,6 +64,8 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState Shift, TPoint P);
   // A left-button release over the control, after a press on it, is a click.
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, TPoint P);
+  // The press on the control will see no release: the mouse capture it began was lost.
+  virtual void MouseCaptureLost();
   // Notches: positive away from the user. Answers whether the control used the wheel.
   virtual bool MouseWheel(TShiftState Shift, int Notches, TPoint P);
   virtual bool KeyDown(int Key, TShiftState Shift);

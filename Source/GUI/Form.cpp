@@ -1,6 +1,7 @@
 #include "GUI/Form.h"
 
 #include <chrono>
+#include <utility>
 
 #include "GUI/PopupMenu.h"
 
@@ -111,7 +112,11 @@ void TForm::ControlLeaving(TControl* Control) {
     return false;
   };
   if (Within(FFocused)) FFocused = nullptr;
-  if (Within(FCaptured)) FCaptured = nullptr;
+  if (Within(FCaptured)) NativeCaptureLost();
+}
+
+void TForm::NativeCaptureLost() {
+  if (TControl* Captured = std::exchange(FCaptured, nullptr)) Captured->MouseCaptureLost();
 }
 
 TPoint TForm::ToLocal(const TControl& Control, TPoint P) {
@@ -126,6 +131,7 @@ void TForm::NativeExpose(const TRect& Area) {
 void TForm::NativeMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
   TControl* Target = FCaptured ? FCaptured : ControlAt(P);
   if (!Target) return;
+  if (!FCaptured) FCaptureButton = Button;
   FCaptured = Target;
   if (Button == TMouseButton::Left && Target->CanFocus()) SetFocusedControl(Target);
   Target->MouseDown(Button, Shift, ToLocal(*Target, P));
@@ -137,7 +143,7 @@ void TForm::NativeMouseMove(TShiftState Shift, TPoint P) {
 
 void TForm::NativeMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
   TControl* Target = FCaptured ? FCaptured : ControlAt(P);
-  FCaptured = nullptr;
+  if (Button == FCaptureButton) FCaptured = nullptr;
   if (!Target) return;
   Target->MouseUp(Button, Shift, ToLocal(*Target, P));
   if (Button != TMouseButton::Right || !Target->ClientRect().Contains(ToLocal(*Target, P))) return;

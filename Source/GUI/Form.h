@@ -56,6 +56,7 @@ class TForm : public TControl, public TNativeWindowClient {
   void NativeMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) override;
   void NativeMouseWheel(TShiftState Shift, int Notches, TPoint P) override;
   void NativeKeyDown(int Key, TShiftState Shift) override;
+  void NativeCaptureLost() override;
   void NativeIdle() override { Idle(); }
 
  protected:
@@ -71,7 +72,9 @@ class TForm : public TControl, public TNativeWindowClient {
   TTimerList FTimers;
   TCanvas* FCanvas = nullptr;
   TControl* FFocused = nullptr;
+  // The control a press captured: it receives the mouse until that press's button is up.
   TControl* FCaptured = nullptr;
+  TMouseButton FCaptureButton = TMouseButton::Left;
   std::unique_ptr<TMenuView> FMenu;
   std::unique_ptr<TNativeWindow> FMenuWindow;
 };

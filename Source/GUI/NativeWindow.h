@@ -23,6 +23,9 @@ class TNativeWindowClient {
   virtual void NativeMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) = 0;
   virtual void NativeMouseWheel(TShiftState Shift, int Notches, TPoint P) = 0;
   virtual void NativeKeyDown(int Key, TShiftState Shift) = 0;
+  // The buttons pressed on the window will report no release: it lost the
+  // pointer (unmapped or destroyed mid-drag, or another grab took the pointer).
+  virtual void NativeCaptureLost() {}
   // The window system's own periodic tick, for hosts that seldom call the
   // editor's idle (Win32 sends one every 30 ms; X11 has none).
   virtual void NativeIdle() {}

@@ -1,7 +1,7 @@
 #include "GUI/StitchedDial.h"
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Core/Rounding.h"
 
@@ -18,10 +18,10 @@ void TStitchedDial::SetMax(float Value) {
 }
 
 void TStitchedDial::SetValue(float Value) {
-  float Clamped = std::max(FMin, std::min(FMax, Value));
-  if (Clamped == FValue) return;
+  const float New = Clamped(Value);
+  if (New == FValue) return;
   int OldGlyph = GlyphIndex();
-  FValue = Clamped;
+  FValue = New;
   if (GlyphIndex() != OldGlyph) Invalidate();
   if (OnChange) OnChange(this);
 }
@@ -40,15 +40,24 @@ float TStitchedDial::DragDelta(float Pixels, TShiftState Shift) const {
 }
 
 void TStitchedDial::Step(float Steps, TShiftState Shift) {
-  SetValue(FValue + DragDelta(Steps * FWheelStep * PixelsPerStep, Shift));
+  SetValueByGesture(FValue + DragDelta(Steps * FWheelStep * PixelsPerStep, Shift));
+}
+
+// Outside a drag only a change that moves the dial is announced.
+void TStitchedDial::SetValueByGesture(float Value) {
+  if (FDragging) return SetValue(Value);
+  if (Clamped(Value) == FValue) return;
+  if (OnBeginEdit) OnBeginEdit(this);
+  SetValue(Value);
+  if (OnEndEdit) OnEndEdit(this);
 }
 
 void TStitchedDial::MouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
   if (Button == TMouseButton::Left) {
-    FDragging = true;
     FLastY = P.Y;
+    if (!std::exchange(FDragging, true) && OnBeginEdit) OnBeginEdit(this);
   } else if (Button == TMouseButton::Right && (Shift & ssCtrl)) {
-    SetValue(FDefaultValue);
+    SetValueByGesture(FDefaultValue);
   }
 }
 
@@ -60,8 +69,15 @@ void TStitchedDial::MouseMove(TShiftState Shift, TPoint P) {
 }
 
 void TStitchedDial::MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
-  if (Button == TMouseButton::Left) FDragging = false;
+  if (Button == TMouseButton::Left) EndDrag();
   TStitchedControl::MouseUp(Button, Shift, P);
+}
+
+void TStitchedDial::MouseCaptureLost() { EndDrag(); }
+
+void TStitchedDial::EndDrag() {
+  if (!std::exchange(FDragging, false)) return;
+  if (OnEndEdit) OnEndEdit(this);
 }
 
 bool TStitchedDial::MouseWheel(TShiftState Shift, int Notches, TPoint) {
@@ -77,8 +93,8 @@ bool TStitchedDial::KeyDown(int Key, TShiftState Shift) {
     case VirtualKey::Left: Step(-1, Shift); return true;
     case VirtualKey::Prior: Step(10, Shift); return true;
     case VirtualKey::Next: Step(-10, Shift); return true;
-    case VirtualKey::Home: SetValue(FMin); return true;
-    case VirtualKey::End: SetValue(FMax); return true;
+    case VirtualKey::Home: SetValueByGesture(FMin); return true;
+    case VirtualKey::End: SetValueByGesture(FMax); return true;
   }
   return false;
 }

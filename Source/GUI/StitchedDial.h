@@ -4,7 +4,14 @@
 // DefaultValue. Every change goes through SetValue, which raises OnChange only
 // when the value really changes. The form binds OnChange after setting the
 // layout's values, so building the form raises nothing.
+//
+// Each gesture is framed by OnBeginEdit and OnEndEdit, with its OnChange events
+// between them: a drag from the press to the release (or to the loss of the
+// mouse capture), and a notch, a key or a Ctrl + right click that moves the
+// dial outside a drag. A dial freed mid-drag raises nothing more.
 #pragma once
+
+#include <algorithm>
 
 #include "GUI/StitchedControl.h"
 
@@ -35,6 +42,7 @@ class TStitchedDial : public TStitchedControl {
   int GlyphIndex() const;
 
   TNotifyEvent OnChange;
+  TNotifyEvent OnBeginEdit, OnEndEdit;
 
   bool CanFocus() const override { return true; }
   void MouseDown(TMouseButton Button, TShiftState Shift, TPoint P) override;
@@ -42,14 +50,19 @@ class TStitchedDial : public TStitchedControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) override;
   bool MouseWheel(TShiftState Shift, int Notches, TPoint P) override;
   bool KeyDown(int Key, TShiftState Shift) override;
+  void MouseCaptureLost() override;
 
  protected:
   int ShownGlyph() const override { return GlyphIndex(); }
 
  private:
+  float Clamped(float Value) const { return std::max(FMin, std::min(FMax, Value)); }
   // The value change of a drag by Pixels.
   float DragDelta(float Pixels, TShiftState Shift) const;
   void Step(float Steps, TShiftState Shift);
+  // Sets Value by a gesture: within a drag as part of it, otherwise as a gesture of its own.
+  void SetValueByGesture(float Value);
+  void EndDrag();
 
   float FMin = 0;
   float FMax = 100;

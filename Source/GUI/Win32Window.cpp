@@ -206,6 +206,9 @@ LRESULT TWin32Window::Dispatch(UINT Message, WPARAM W, LPARAM L) {
       FClient.NativeKeyDown(static_cast<int>(W), ShiftFromKeyboard());
       break;
     case WM_CAPTURECHANGED:
+      // A drag whose capture another window took will see no release.
+      if (!FPopup && reinterpret_cast<HWND>(L) != FWindow) FClient.NativeCaptureLost();
+      [[fallthrough]];
     case WM_CANCELMODE:
     case WM_ACTIVATE:
       // A pop-up that loses the input to another window closes as on Escape.
@@ -226,6 +229,7 @@ void TWin32Window::DispatchButton(TMouseButton Button, bool Press, WPARAM W, LPA
     FClient.NativeMouseDown(Button, Shift, P);
     return;
   }
-  if (!FPopup && !(W & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == FWindow) ReleaseCapture();
+  // The release first: letting the capture go reports its loss, which must find the drag over.
   FClient.NativeMouseUp(Button, Shift, P);
+  if (!FPopup && !(W & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == FWindow) ReleaseCapture();
 }

@@ -11,7 +11,8 @@ namespace {
 // No key events: the keyboard is the host's, and a key pressed over the editor
 // travels up to the host's window. Only an open pop-up gets keys, through its
 // keyboard grab, which reports them whatever a window selects.
-constexpr long EventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
+constexpr long EventMask =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask | StructureNotifyMask;
 
 TShiftState ShiftFromState(unsigned State) {
   TShiftState S = 0;
@@ -180,10 +181,25 @@ void TX11Window::Dispatch(const XEvent& Event) {
       FClient.NativeMouseMove(ShiftFromState(Event.xmotion.state), {Event.xmotion.x, Event.xmotion.y});
       break;
     case KeyPress: DispatchKey(Event.xkey); break;
+    // The pointer leaves without the release of a press on the window when a grab elsewhere takes it, or
+    // when the window becomes unviewable (the host hid its parent); after a release it changes nothing.
+    case LeaveNotify:
+      if (Event.xcrossing.mode != NotifyNormal || !Viewable()) FClient.NativeCaptureLost();
+      break;
+    case UnmapNotify:
+      if (Event.xunmap.window == FWindow) FClient.NativeCaptureLost();
+      break;
     case DestroyNotify:
-      if (Event.xdestroywindow.window == FWindow) FAlive = false;
+      if (Event.xdestroywindow.window != FWindow) break;
+      FAlive = false;
+      FClient.NativeCaptureLost();
       break;
   }
+}
+
+bool TX11Window::Viewable() const {
+  XWindowAttributes Info;
+  return XGetWindowAttributes(D(), FWindow, &Info) && Info.map_state == IsViewable;
 }
 
 void TX11Window::DispatchButton(const XButtonEvent& Event, bool Press) {

@@ -29,6 +29,8 @@ class TX11Window : public TNativeWindow {
  private:
   Display* D() const { return FDisplay->Handle(); }
   bool Alive() const { return FDisplay->Alive(); }
+  // Asks the server; within the pump's error trap, so a window already gone reads as not viewable.
+  bool Viewable() const;
   void DispatchButton(const XButtonEvent& Event, bool Press);
   void DispatchKey(XKeyEvent Event);
 

@@ -117,6 +117,84 @@ TEST_F(FormTest, DialGestures) {
   EXPECT_EQ(Changes.Count(), Before + 1);
 }
 
+// What a dial's gestures raise, in order: "begin", "change", "end".
+struct TEditLog : TObject {
+  std::vector<std::string> Events;
+  void Begin(TObject*) { Events.push_back("begin"); }
+  void Change(TObject*) { Events.push_back("change"); }
+  void End(TObject*) { Events.push_back("end"); }
+  void Watch(TStitchedDial& Dial) {
+    Dial.OnBeginEdit = TNotifyEvent::Bind<&TEditLog::Begin>(this);
+    Dial.OnChange = TNotifyEvent::Bind<&TEditLog::Change>(this);
+    Dial.OnEndEdit = TNotifyEvent::Bind<&TEditLog::End>(this);
+  }
+};
+
+TEST_F(FormTest, DialGesturesAreFramedByBeginAndEndEdit) {
+  using TLog = std::vector<std::string>;
+  const struct {
+    const char* Name;
+    void (*Gesture)(TForm& Form);
+    TLog Expected;
+  } Cases[] = {
+      {"drag",
+       [](TForm& f) {
+         f.NativeMouseDown(TMouseButton::Left, 0, {40, 40});
+         f.NativeMouseMove(ssLeft, {40, 30});
+         f.NativeMouseMove(ssLeft, {300, 20});
+         f.NativeMouseUp(TMouseButton::Left, ssLeft, {300, 20});
+       },
+       {"begin", "change", "change", "end"}},
+      {"press and release",
+       [](TForm& f) {
+         f.NativeMouseDown(TMouseButton::Left, 0, {40, 40});
+         f.NativeMouseUp(TMouseButton::Left, ssLeft, {40, 40});
+       },
+       {"begin", "end"}},
+      {"a right click and Ctrl + right click within a drag",
+       [](TForm& f) {
+         f.NativeMouseDown(TMouseButton::Left, 0, {40, 40});
+         f.NativeMouseDown(TMouseButton::Right, ssLeft | ssCtrl, {40, 40});
+         f.NativeMouseUp(TMouseButton::Right, ssLeft | ssRight | ssCtrl, {40, 40});
+         f.NativeMouseMove(ssLeft, {40, 30});
+         f.NativeMouseUp(TMouseButton::Left, ssLeft, {300, 20});
+         f.NativeMouseMove(0, {40, 20});
+       },
+       {"begin", "change", "change", "end"}},
+      {"drag whose capture is lost",
+       [](TForm& f) {
+         f.NativeMouseDown(TMouseButton::Left, 0, {40, 40});
+         f.NativeMouseMove(ssLeft, {40, 30});
+         f.NativeCaptureLost();
+         f.NativeMouseMove(ssLeft, {40, 20});
+         f.NativeMouseUp(TMouseButton::Left, ssLeft, {40, 20});
+       },
+       {"begin", "change", "end"}},
+      {"wheel",
+       [](TForm& f) {
+         f.NativeMouseWheel(0, 2, {40, 40});
+       },
+       {"begin", "change", "end"}},
+      {"key", [](TForm& f) { f.NativeKeyDown(VirtualKey::End, 0); }, {"begin", "change", "end"}},
+      {"key at the end", [](TForm& f) { f.NativeKeyDown(VirtualKey::End, 0); }, {}},
+      {"Ctrl + right click",
+       [](TForm& f) {
+         f.NativeMouseDown(TMouseButton::Right, ssCtrl, {40, 40});
+         f.NativeMouseUp(TMouseButton::Right, ssCtrl | ssRight, {40, 40});
+       },
+       {"begin", "change", "end"}},
+  };
+  TStitchedDial* Dial = MakeDial(-24, 24);
+  Dial->SetDefaultValue(-3);
+  TEditLog Log;
+  Log.Watch(*Dial);
+  for (const auto& c : Cases) {
+    Log.Events.clear();
+    c.Gesture(*Form);
+    EXPECT_EQ(Log.Events, c.Expected) << c.Name;
+  }
+}
+
 TEST_F(FormTest, RepaintCoversOnlyWhatChanged) {
   auto* Panel = new TRoundPanel(Form);
   Panel->SetParent(Form);

@@ -3,7 +3,8 @@
 // the lower panel (attack and release, the on/off lamp, the logo, the VU meter
 // with its source buttons and speed menu, the mix dial). Its dials and texts
 // are views of the module's parameters; it reaches the module only through
-// GetParameter, SetParameter and the meter read-outs.
+// GetParameter, SetParameter, the edits that frame a dial's gestures and the
+// meter read-outs.
 //
 // Every routine here runs on the thread that opened the editor. Whichever
 // thread changes a parameter, the framework tells the form at its next idle
@@ -75,6 +76,9 @@ class TFmOmbrel final : public TForm, public TVSTEditorForm {
   void DialRatioChange(TObject* Sender);
   void DialKneeChange(TObject* Sender);
   void DialMixChange(TObject* Sender);
+  // A gesture on any dial begins and ends: the module's edit of the dial's parameter.
+  void DialBeginEdit(TObject* Sender);
+  void DialEndEdit(TObject* Sender);
   void LEDOnOffClick(TObject* Sender);
   void BtInClick(TObject* Sender);
   void BtGRClick(TObject* Sender);
@@ -120,6 +124,8 @@ class TFmOmbrel final : public TForm, public TVSTEditorForm {
   TOmbrelDataModule& Module() const { return FModule; }
   float Parameter(int Index) const;
   void SetParameter(int Index, float Value);
+  // The parameter a dial shows.
+  int DialParameter(const TObject* Dial) const;
 
   // Layout (OmbrelGUILayout.cpp).
   void LoadArtwork();

@@ -237,6 +237,10 @@ void TFmOmbrel::BindEvents() {
   DialRatio->OnChange = TNotifyEvent::Bind<&TFmOmbrel::DialRatioChange>(this);
   DialKnee->OnChange = TNotifyEvent::Bind<&TFmOmbrel::DialKneeChange>(this);
   DialMix->OnChange = TNotifyEvent::Bind<&TFmOmbrel::DialMixChange>(this);
+  for (TStitchedDial* D : {DialInput, DialOutput, DialAttack, DialRelease, DialRatio, DialKnee, DialMix}) {
+    D->OnBeginEdit = TNotifyEvent::Bind<&TFmOmbrel::DialBeginEdit>(this);
+    D->OnEndEdit = TNotifyEvent::Bind<&TFmOmbrel::DialEndEdit>(this);
+  }
   LEDOnOff->OnClick = TNotifyEvent::Bind<&TFmOmbrel::LEDOnOffClick>(this);
   LbOnOff->OnClick = TNotifyEvent::Bind<&TFmOmbrel::LEDOnOffClick>(this);
   BtIn->OnClick = TNotifyEvent::Bind<&TFmOmbrel::BtInClick>(this);

@@ -1,6 +1,6 @@
 // The editor and the parameters: the update routines that show a parameter
 // on its dial, text or lamp, and the change handlers that write a gesture to
-// the module.
+// the module, inside the edit that the gesture's begin and end open and close.
 //
 // A dial moved to show a parameter writes nothing back; only a gesture writes.
 // So a host change is never echoed to the host as automation (from the editor's
@@ -8,6 +8,7 @@
 // the logarithmic dials, whose 32-bit log10(10^x) need not return x, settle
 // after the one write of the gesture.
 #include <cmath>
+#include <utility>
 
 #include "OmbrelGUI.h"
 #include "OmbrelParameters.h"
@@ -20,6 +21,15 @@ constexpr float kRatioTolerance = 0.001f;
 float TFmOmbrel::Parameter(int Index) const { return Module().GetParameter(Index); }
 
 void TFmOmbrel::SetParameter(int Index, float Value) { Module().SetParameter(Index, Value); }
+
+int TFmOmbrel::DialParameter(const TObject* Dial) const {
+  const std::pair<const TStitchedDial*, int> Dials[] = {
+      {DialInput, kParamInput}, {DialOutput, kParamOutput}, {DialAttack, kParamAttack}, {DialRelease, kParamRelease},
+      {DialRatio, kParamRatio}, {DialKnee, kParamKnee},     {DialMix, kParamMix}};
+  for (const auto& [Shown, Index] : Dials)
+    if (Shown == Dial) return Index;
+  return -1;
+}
 
 void TFmOmbrel::ShowOnDial(TStitchedDial& Dial, float Target) {
   if (Dial.Value() == Target) return;
@@ -129,6 +139,10 @@ void TFmOmbrel::DialMixChange(TObject*) {
   if (!FFollowing) SetParameter(kParamMix, DialMix->Value());
   UpdateMix();
 }
+
+void TFmOmbrel::DialBeginEdit(TObject* Sender) { Module().BeginParameterEdit(DialParameter(Sender)); }
+
+void TFmOmbrel::DialEndEdit(TObject* Sender) { Module().EndParameterEdit(DialParameter(Sender)); }
 
 void TFmOmbrel::LEDOnOffClick(TObject*) {
   SetParameter(kParamOnOff, 1 - Parameter(kParamOnOff));

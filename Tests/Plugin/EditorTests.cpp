@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +103,14 @@ class EditorInX : public XTestScene {
   TInstance A, B;
 };
 
+// One gesture on parameter Index as the host heard it: a begin, the writes, an end.
+std::vector<std::string> Framed(int Index, std::size_t Writes) {
+  std::vector<std::string> Calls{"begin " + std::to_string(Index)};
+  Calls.insert(Calls.end(), Writes, "automate " + std::to_string(Index));
+  Calls.push_back("end " + std::to_string(Index));
+  return Calls;
+}
+
 bool Near(TColor C, int R, int G, int Bl, int Tolerance) {
   return std::abs(RedOf(C) - R) <= Tolerance && std::abs(GreenOf(C) - G) <= Tolerance &&
          std::abs(BlueOf(C) - Bl) <= Tolerance;
@@ -137,6 +146,62 @@ TEST_F(EditorInX, DraggingTheRatioDialAutomatesRatio) {
   EXPECT_EQ(FakeHost.Last(amAutomate)->Index, kParamRatio);
   EXPECT_GT(A.Module().GetParameter(kParamRatio), 10);
   EXPECT_EQ(A.Form().LbRatioValue->Caption(), "1 : " + ValueText(A.Module().GetParameter(kParamRatio)));
+}
+
+// Every gesture that moves a dial reaches the host as a begin, its writes and an end.
+TEST_F(EditorInX, EachGestureOnADialIsFramedByBeginAndEndEdit) {
+  const struct {
+    const char* Name;
+    std::function<void()> Gesture;
+  } Gestures[] = {{"drag", [this] { Drag(A, kDialInput, -20); }},
+                  {"wheel",
+                   [this] {
+                     MoveTo(A, kDialInput);
+                     Click(4);
+                   }},
+                  {"Ctrl + right click", [this] {
+                     MoveTo(A, kDialInput);
+                     Key(XK_Control_L, true);
+                     Click(3);
+                     Key(XK_Control_L, false);
+                   }}};
+  for (const auto& g : Gestures) {
+    A.HostSets(kParamInput, 6);
+    ASSERT_TRUE(IdleUntil([&] { return A.Form().DialInput->Value() == 6; }));
+    FakeHost.Calls.clear();
+    g.Gesture();
+    ASSERT_TRUE(IdleUntil([&] { return FakeHost.Count(amEndEdit) > 0; })) << g.Name;
+    const std::size_t Writes = static_cast<std::size_t>(FakeHost.Count(amAutomate));
+    EXPECT_GE(Writes, 1u) << g.Name;
+    EXPECT_EQ(FakeHost.Edits(), Framed(kParamInput, Writes)) << g.Name;
+    EXPECT_NE(A.Module().GetParameter(kParamInput), 6) << g.Name;
+  }
+}
+
+// The host's window goes away under a drag, or the host closes the editor mid-drag: the edit ends all the same.
+TEST_F(EditorInX, ADragCutShortByTheWindowEndsItsEdit) {
+  const struct {
+    const char* Name;
+    std::function<void()> CutShort;
+  } Cases[] = {{"host window unmapped", [this] { XUnmapWindow(Host, A.Parent); }},
+               {"editor closed", [this] { A.Effect.EditClose(); }}};
+  for (const auto& c : Cases) {
+    FakeHost.Calls.clear();
+    MoveTo(A, kDialRatio);
+    Button(1, true);
+    MoveTo(Editor(A), kDialRatio, -20);
+    ASSERT_TRUE(IdleUntil([&] { return FakeHost.Count(amAutomate) > 0; })) << c.Name;
+    c.CutShort();
+    EXPECT_TRUE(IdleUntil([&] { return FakeHost.Count(amEndEdit) > 0; })) << c.Name;
+    Button(1, false);
+    Idle();
+    EXPECT_EQ(FakeHost.Edits(), Framed(kParamRatio, static_cast<std::size_t>(FakeHost.Count(amAutomate)))) << c.Name;
+    XMapWindow(Host, A.Parent);
+    if (!A.Module().EditorForm()) {
+      ASSERT_TRUE(OpenEditor(A));
+    }
+    ASSERT_TRUE(IdleUntil([&] { return Viewable(A); })) << c.Name;
+  }
 }
 
 TEST_F(EditorInX, ClickingTheLampTogglesOnOff) {

@@ -32,7 +32,10 @@ void AnnounceSize(const LV2_Feature* const* Features, const TVSTEditorForm& Form
 // The callback is given only once the module is open and its editor shown, so
 // neither the opening values nor the first showing reach the ports.
 TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV2_Feature* const* Features)
-    : FModule(OpenModule()), FWrite(Write), FController(Controller) {
+    : FModule(OpenModule()),
+      FWrite(Write),
+      FController(Controller),
+      FTouch(static_cast<const LV2UI_Touch*>(lv2_features_data(Features, LV2_UI__touch))) {
   FModule->HostCallEditOpen(0, 0, ParentWindow(Features), 0.0f);
   const auto* Form = dynamic_cast<const TForm*>(FModule->EditorForm());
   if (!Form || !Form->NativeWindow()) throw std::runtime_error("the editor cannot show in the host's window");
@@ -42,13 +45,14 @@ TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV
   FModule->SetAudioMaster(&HostCallback);
 }
 
-// From here on nothing reaches the host's write function.
+// The end of a gesture that closing the editor cuts short still reaches the
+// host; from then on nothing does.
 TLV2UI::~TLV2UI() {
-  FModule->Effect()->ReservedForHost = 0;
   try {
     FModule->HostCallEditClose(0, 0, nullptr, 0.0f);
   } catch (...) {
   }
+  FModule->Effect()->ReservedForHost = 0;
 }
 
 void TLV2UI::Idle() { FModule->HostCallEditIdle(0, 0, nullptr, 0.0f); }
@@ -81,7 +85,9 @@ TVstIntPtr VST_CALL TLV2UI::HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, T
                                          float) {
   if (Opcode == amVersion) return kHostVersion;
   auto* UI = Effect ? reinterpret_cast<TLV2UI*>(Effect->ReservedForHost) : nullptr;
-  if (Opcode == amAutomate && UI) UI->WriteControl(Index);
+  if (!UI) return 0;
+  if (Opcode == amAutomate) UI->WriteControl(Index);
+  if (Opcode == amBeginEdit || Opcode == amEndEdit) UI->TouchControl(Index, Opcode == amBeginEdit);
   return 0;
 }
 
@@ -90,4 +96,9 @@ void TLV2UI::WriteControl(int Parameter) {
   if (Parameter < 0 || Parameter >= static_cast<int>(kControlPorts.size())) return;
   const float Value = PortValueOfParameter(kControlPorts[Parameter].Kind, FModule->GetParameter(Parameter));
   FWrite(FController, static_cast<std::uint32_t>(Parameter), sizeof(Value), 0, &Value);
+}
+
+void TLV2UI::TouchControl(int Parameter, bool Grabbed) {
+  if (Parameter < 0 || Parameter >= static_cast<int>(kControlPorts.size()) || !FTouch || !FTouch->touch) return;
+  FTouch->touch(FTouch->handle, static_cast<std::uint32_t>(Parameter), Grabbed);
 }

@@ -9,6 +9,8 @@
 //    the form at the next idle, and nothing goes back to the host;
 //  - a gesture stores a value and announces it (amAutomate): the stored real
 //    value goes to the control port through the host's write function;
+//  - a gesture's begin and end (amBeginEdit, amEndEdit) grab and release the
+//    control port through the host's touch feature, when it offers one;
 //  - a meter port's event gives the module's read-out the level the form's
 //    meter timer shows.
 // LV2 hosts make every UI call on their UI thread; so the editor's thread rule holds.
@@ -25,7 +27,7 @@ class TLV2UI {
  public:
   // Raises when the host passes no parent window or the editor cannot show in it.
   TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV2_Feature* const* Features);
-  // Closes the editor, its window and its X connection, then the module.
+  // Closes the editor (ending a gesture it cuts short), its window and its X connection, then the module.
   ~TLV2UI();
   TLV2UI(const TLV2UI&) = delete;
   TLV2UI& operator=(const TLV2UI&) = delete;
@@ -42,11 +44,13 @@ class TLV2UI {
   static TVstIntPtr VST_CALL HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
                                           void* Ptr, float Opt);
   void WriteControl(int Parameter);
+  void TouchControl(int Parameter, bool Grabbed);
   void ShowControl(std::uint32_t Port, float Value);
   void ShowMeter(std::uint32_t Meter, float Value);
 
   TOpenModule FModule;
   LV2UI_Write_Function FWrite;
   LV2UI_Controller FController;
+  const LV2UI_Touch* FTouch;
   std::uintptr_t FWidget = 0;
 };

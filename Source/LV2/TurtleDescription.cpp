@@ -112,7 +112,7 @@ void ControlPort(TPortWriter& Port, TOmbrelDataModule& Module, std::uint32_t Ind
 std::string UITurtle() {
   std::string Text = std::string("<") + kLV2UIURI + ">\n";
   Text += "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n";
-  Text += "\tlv2:optionalFeature ui:noUserResize , ui:fixedSize ;\n";
+  Text += "\tlv2:optionalFeature ui:noUserResize , ui:fixedSize , ui:touch ;\n";
   Text += "\tlv2:extensionData ui:idleInterface ;\n";
   Text += "\tui:portNotification ";
   bool First = true;

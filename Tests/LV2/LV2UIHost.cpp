@@ -22,18 +22,23 @@ const LV2UI_Descriptor& UIDescriptor() {
   return *Descriptor;
 }
 
-TLV2UIHost::TLV2UIHost(unsigned long Parent, const std::string& PluginURI) : FDescriptor(UIDescriptor()) {
+TLV2UIHost::TLV2UIHost(unsigned long Parent, const std::string& PluginURI, bool OfferTouch)
+    : FDescriptor(UIDescriptor()) {
   FParentFeature.data = reinterpret_cast<void*>(Parent);
   const LV2_Feature** Next = FFeatures;
   if (Parent) *Next++ = &FParentFeature;
   *Next++ = &FResizeFeature;
   *Next++ = &FIdleFeature;
+  if (OfferTouch) *Next++ = &FTouchFeature;
   FHandle =
       FDescriptor.instantiate(&FDescriptor, PluginURI.c_str(), "/nonexistent/", &Write, this, &FWidget, FFeatures);
 }
 
-TLV2UIHost::~TLV2UIHost() {
+TLV2UIHost::~TLV2UIHost() { Cleanup(); }
+
+void TLV2UIHost::Cleanup() {
   if (FHandle) FDescriptor.cleanup(FHandle);
+  FHandle = nullptr;
 }
 
 void TLV2UIHost::PortEvent(std::uint32_t Port, float Value) {
@@ -51,10 +56,16 @@ void TLV2UIHost::Write(LV2UI_Controller Controller, std::uint32_t Port, std::uin
                        const void* Buffer) {
   TPortWrite Call{Port, Size, Protocol, 0.0f};
   if (Size == sizeof(float)) std::memcpy(&Call.Value, Buffer, sizeof(float));
-  static_cast<TLV2UIHost*>(Controller)->FWrites.push_back(Call);
+  auto* Host = static_cast<TLV2UIHost*>(Controller);
+  Host->FWrites.push_back(Call);
+  Host->FPortCalls.push_back("write " + std::to_string(Port));
 }
 
 int TLV2UIHost::Resize(LV2UI_Feature_Handle Handle, int Width, int Height) {
   static_cast<TLV2UIHost*>(Handle)->FResizes.emplace_back(Width, Height);
   return 0;
+}
+
+void TLV2UIHost::Touch(LV2UI_Feature_Handle Handle, std::uint32_t Port, bool Grabbed) {
+  static_cast<TLV2UIHost*>(Handle)->FPortCalls.push_back((Grabbed ? "grab " : "release ") + std::to_string(Port));
 }

@@ -85,8 +85,8 @@ class LV2UIInX : public XTestScene {
   }
 
   // A new UI in the parent window, idled until its window shows.
-  bool Open() {
-    UI = std::make_unique<TLV2UIHost>(Parent);
+  bool Open(bool OfferTouch = true) {
+    UI = std::make_unique<TLV2UIHost>(Parent, kUIPluginURI, OfferTouch);
     return UI->Valid() && IdleUntil([&] { return Viewable(UI->Widget()); });
   }
 
@@ -123,6 +123,16 @@ void SavePng(const std::string& Path, const TPixels& Pixels, int Width, int Heig
   for (unsigned long P : Pixels)
     Rgb.insert(Rgb.end(), {std::uint8_t(RedOf(P)), std::uint8_t(GreenOf(P)), std::uint8_t(BlueOf(P))});
   stbi_write_png(Path.c_str(), Width, Height, 3, Rgb.data(), Width * 3);
+}
+
+// A gesture on Port as the host hears it: its writes, between a grab and a release when it offers touch.
+std::vector<std::string> Gesture(std::uint32_t Port, std::size_t Writes, bool Touch = true) {
+  const std::string Name = std::to_string(Port);
+  std::vector<std::string> Calls(Writes, "write " + Name);
+  if (!Touch) return Calls;
+  Calls.insert(Calls.begin(), "grab " + Name);
+  Calls.push_back("release " + Name);
+  return Calls;
 }
 
 std::size_t ColourCount(const TPixels& Pixels) { return std::set<unsigned long>(Pixels.begin(), Pixels.end()).size(); }
@@ -173,6 +183,33 @@ TEST_F(LV2UIInX, DraggingTheRatioDialWritesTheRatioPortAndNothingComesBack) {
   ASSERT_TRUE(ChangesFrom(kOutputDial, Capture(kOutputDial)));
   EXPECT_EQ(Capture(kRatioDial), Dial);
   EXPECT_TRUE(UI->Writes().empty());
+}
+
+// A drag grabs the port, writes it and releases it, through the host's touch
+// feature; a host that offers none gets the writes alone.
+TEST_F(LV2UIInX, DraggingADialTouchesItsPortAroundTheWrites) {
+  for (const bool OfferTouch : {true, false}) {
+    SCOPED_TRACE(OfferTouch ? "with touch" : "without touch");
+    UI.reset();
+    ASSERT_TRUE(Open(OfferTouch));
+    Drag(kDialRatio, -40);
+    ASSERT_TRUE(IdleUntil(
+        [&] { return !UI->Writes().empty() && (!OfferTouch || UI->PortCalls().back().starts_with("release")); }));
+    EXPECT_EQ(UI->PortCalls(), Gesture(kRatio, UI->Writes().size(), OfferTouch));
+  }
+}
+
+// The host cleans the UI up under a drag: the port is released all the same, and nothing is written after.
+TEST_F(LV2UIInX, CleanupMidDragReleasesThePort) {
+  ASSERT_TRUE(Open());
+  MoveTo(UI->Widget(), kDialRatio);
+  Button(1, true);
+  MoveTo(UI->Widget(), kDialRatio, -20);
+  ASSERT_TRUE(IdleUntil([&] { return !UI->Writes().empty(); }));
+  UI->Cleanup();
+  EXPECT_EQ(UI->PortCalls(), Gesture(kRatio, UI->Writes().size()));
+  XTestFakeButtonEvent(Host, 1, False, CurrentTime);
+  XSync(Host, False);
 }
 
 // The lamp is "On/Off", the enabled port the other way round: lit, the plug-in processes.

@@ -1,0 +1,25 @@
+# cmake --install of the Windows build into a scratch prefix: the zip holds
+# the DLL and the manual's folder with the page, its picture and the licence,
+# the licence as the source tree has it.
+# Variables: BUILD (the build directory), PREFIX (scratch, replaced), ZIP, LICENSE (the source's).
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} COMMAND_ERROR_IS_FATAL ANY
+                OUTPUT_QUIET)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP} WORKING_DIRECTORY ${PREFIX}
+                OUTPUT_VARIABLE Listing COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE "\n$" "" Listing "${Listing}")
+string(REPLACE "\n" ";" Entries "${Listing}")
+list(FILTER Entries EXCLUDE REGEX "/$")
+list(SORT Entries)
+set(Expected OmbrelLevelingAmplifier.dll ombrel-leveling-amplifier/LICENSE ombrel-leveling-amplifier/editor.png
+             ombrel-leveling-amplifier/manual.html)
+if(NOT Entries STREQUAL Expected)
+  message(FATAL_ERROR "${ZIP} holds\n  ${Entries}\nnot\n  ${Expected}")
+endif()
+file(READ ${PREFIX}/ombrel-leveling-amplifier/LICENSE Installed)
+file(READ ${LICENSE} Source)
+if(NOT Installed STREQUAL Source)
+  message(FATAL_ERROR "the package's LICENSE is not ${LICENSE}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
+message(STATUS "${ZIP}: ${Entries}")

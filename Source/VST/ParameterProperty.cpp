@@ -45,6 +45,7 @@ void TCustomVstParameterProperty::Assign(const TCustomVstParameterProperty& Sour
   FStepFloat = Source.FStepFloat;
   FStepInteger = Source.FStepInteger;
   SetUnits(Source.FUnits);
+  FDesignation = Source.FDesignation;
   SetDisplayName(Source.FDisplayName);
 }
 

@@ -5,6 +5,7 @@
 // parameter index the host uses.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
@@ -22,6 +23,25 @@ using TString2ParameterEvent =
     TEvent<void(TObject* Sender, int Index, const std::string& ParameterString, float& Value)>;
 
 enum TCurveType : int { ctLinear = 0, ctLogarithmic = 1, ctExponential = 2, ctFrequencyScale = 3 };
+
+// What a parameter's real value means to a host beyond its range; the formats
+// that describe their parameters (LV2, VST 3, CLAP) mark it from this.
+enum TParameterDesignation : int {
+  pdPlain = 0,        // a value in its range
+  pdEnumeration = 1,  // an integer, each value with a display text of its own
+  pdBypass = 2,       // the host's bypass switch: 1 bypasses, 0 processes
+  pdEnable = 3,       // the host's bypass switch the other way round: 1 processes, 0 bypasses
+};
+
+constexpr bool IsBypassSwitch(TParameterDesignation Designation) {
+  return Designation == pdBypass || Designation == pdEnable;
+}
+// A switch's real value while the plug-in processes, and whether a real value
+// (the switch's handler tests against one half) is that state.
+constexpr float ProcessingValue(TParameterDesignation Designation) { return Designation == pdEnable ? 1.0f : 0.0f; }
+constexpr bool Processes(TParameterDesignation Designation, float Value) {
+  return Designation == pdEnable ? Value >= 0.5f : Value < 0.5f;
+}
 
 // The flags reported to the host; the members carry their bit in the host's flags value.
 class TVstParameterPropertiesFlags {
@@ -49,7 +69,7 @@ class TCustomVstParameterProperty : public TObject {
 
   TVSTModuleWithPrograms& VSTModule() const { return FVSTModule; }
 
-  // Copies everything but Category, UseDefaultString2ParameterHandler, the module and the events.
+  // Copies everything but Category, Symbol, UseDefaultString2ParameterHandler, the module and the events.
   void Assign(const TCustomVstParameterProperty& Source);
 
   // Normalised (0...1) to real and back, along the curve; only the first passes the smoother.
@@ -91,6 +111,10 @@ class TCustomVstParameterProperty : public TObject {
   void SetMaxInteger(int Value) { FMaxInteger = Value; }
   float Min() const { return FMin; }
   void SetMin(float Value);
+  // The range's ends in order (Min may lie above Max), and a real value held within them.
+  float Lowest() const { return std::min(FMin, FMax); }
+  float Highest() const { return std::max(FMin, FMax); }
+  float InRange(float Value) const { return std::clamp(Value, Lowest(), Highest()); }
   int MinInteger() const { return FMinInteger; }
   void SetMinInteger(int Value) { FMinInteger = Value; }
   bool ReportVST2Properties() const { return FReportVST2Properties; }
@@ -108,6 +132,12 @@ class TCustomVstParameterProperty : public TObject {
   void SetStepInteger(int Value) { FStepInteger = Value; }
   const std::string& Units() const { return FUnits; }
   void SetUnits(const std::string& Value);
+  // The parameter's name in the formats that identify parameters by text (LV2's port symbol): a C identifier
+  // that hosts store in their sessions, so it never changes; empty for none.
+  const std::string& Symbol() const { return FSymbol; }
+  void SetSymbol(const std::string& Value) { FSymbol = Value; }
+  TParameterDesignation Designation() const { return FDesignation; }
+  void SetDesignation(TParameterDesignation Value) { FDesignation = Value; }
   bool UseDefaultString2ParameterHandler() const { return FUseDefaultString2ParameterHandler; }
   void SetUseDefaultString2ParameterHandler(bool Value) { FUseDefaultString2ParameterHandler = Value; }
 
@@ -163,6 +193,8 @@ class TCustomVstParameterProperty : public TObject {
   float FStepFloat = 1.0f;
   int FStepInteger = 1;
   std::string FUnits;
+  std::string FSymbol;
+  TParameterDesignation FDesignation = pdPlain;
   bool FUseDefaultString2ParameterHandler = false;
   std::atomic<std::uint64_t> FHostValue{kNoHostValue};
 };

@@ -1,7 +1,6 @@
 #include "VST/RecordEntries.h"
 
-#include "Core/DenormalGuard.h"
-#include "VST/BasicVSTModule.h"
+#include "VST/BlockCall.h"
 
 namespace {
 
@@ -38,31 +37,12 @@ void SetParameter(TBackPointer Field, TVSTEffect* Effect, TVstInt32 Index, float
   }
 }
 
+// The one place every process call passes (BlockCall.h), after the record's own check.
 template <typename TSample>
-using THandler = void (TBasicVSTModule::*)(TSample**, TSample**, TVstInt32);
-
-// Every channel the module reads and writes, as its record counts them, has a buffer.
-template <typename TSample>
-bool HasEveryChannel(const TVSTEffect& Record, TSample* const* Inputs, TSample* const* Outputs) {
-  for (TVstInt32 c = 0; c < Record.numInputs; ++c)
-    if (!Inputs[c]) return false;
-  for (TVstInt32 c = 0; c < Record.numOutputs; ++c)
-    if (!Outputs[c]) return false;
-  return true;
-}
-
-// The one place every process call passes: a block with a channel missing is not processed.
-template <typename TSample>
-void Process(TBackPointer Field, THandler<TSample> Handler, TVSTEffect* Effect, TSample** Inputs, TSample** Outputs,
-             TVstInt32 SampleFrames) noexcept {
-  if (!Effect || SampleFrames <= 0 || !Inputs || !Outputs) return;
-  TDenormalGuard Denormals;
-  try {
-    TBasicVSTModule* Module = ModuleOf(Effect, Field);
-    if (Module && HasEveryChannel(*Module->Effect(), Inputs, Outputs))
-      (Module->*Handler)(Inputs, Outputs, SampleFrames);
-  } catch (...) {
-  }
+void Process(TBackPointer Field, TBlockHandler<TSample> Handler, TVSTEffect* Effect, TSample** Inputs,
+             TSample** Outputs, TVstInt32 SampleFrames) noexcept {
+  if (!Effect) return;
+  RunBlock<TSample>([Effect, Field] { return ModuleOf(Effect, Field); }, Handler, Inputs, Outputs, SampleFrames);
 }
 
 constexpr TBackPointer kUser = &TVSTEffect::User;

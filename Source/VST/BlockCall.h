@@ -1,0 +1,36 @@
+// The one road every block takes into a module, whichever format's host sent
+// it: a block without frames, without channel arrays or with a channel
+// missing among those the module's record counts is not processed; the
+// module's handler runs with flush-to-zero set for the call (TDenormalGuard)
+// and lets no exception through. The record entries and TModuleDriver call it.
+#pragma once
+
+#include "Core/DenormalGuard.h"
+#include "VST/BasicVSTModule.h"
+
+template <typename TSample>
+using TBlockHandler = void (TBasicVSTModule::*)(TSample**, TSample**, TVstInt32);
+
+// Every channel the module reads and writes, as its record counts them, has a buffer.
+template <typename TSample>
+bool HasEveryChannel(const TVSTEffect& Record, TSample* const* Inputs, TSample* const* Outputs) {
+  for (TVstInt32 c = 0; c < Record.numInputs; ++c)
+    if (!Inputs[c]) return false;
+  for (TVstInt32 c = 0; c < Record.numOutputs; ++c)
+    if (!Outputs[c]) return false;
+  return true;
+}
+
+// FindModule gives the module, or null for none; it runs only for a block with frames and arrays.
+template <typename TSample, typename TFindModule>
+void RunBlock(TFindModule FindModule, TBlockHandler<TSample> Handler, TSample** Inputs, TSample** Outputs,
+              TVstInt32 SampleFrames) noexcept {
+  if (SampleFrames <= 0 || !Inputs || !Outputs) return;
+  TDenormalGuard Denormals;
+  try {
+    TBasicVSTModule* Module = FindModule();
+    if (Module && HasEveryChannel(*Module->Effect(), Inputs, Outputs))
+      (Module->*Handler)(Inputs, Outputs, SampleFrames);
+  } catch (...) {
+  }
+}

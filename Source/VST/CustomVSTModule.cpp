@@ -169,11 +169,19 @@ TVstIntPtr TCustomVSTModule::HostCallSetBlockSize(TVstInt32, TVstIntPtr Value, v
   return 0;
 }
 
+void TCustomVSTModule::Suspend() {
+  if (OnSuspend) OnSuspend(this);
+}
+
+void TCustomVSTModule::Resume() {
+  if (OnResume) OnResume(this);
+}
+
 TVstIntPtr TCustomVSTModule::HostCallMainsChanged(TVstInt32, TVstIntPtr Value, void*, float) {
   if (Value == 0) {
-    if (OnSuspend) OnSuspend(this);
+    Suspend();
   } else {
-    if (OnResume) OnResume(this);
+    Resume();
     WantMidi(1);
   }
   return 0;

@@ -114,6 +114,10 @@ class TCustomVSTModule : public TBasicVSTModule {
   float IORatio() const { return FEffect.IORatio; }
   void SetIORatio(float Value) { FEffect.IORatio = Value; }
 
+  // Raise OnSuspend and OnResume, as effMainsChanged does (which on resume also asks the host for MIDI).
+  void Suspend();
+  void Resume();
+
   // Host process calls reach the effective events, on the audio thread.
   void HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
   void HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -64,12 +65,22 @@ TVstIntPtr TVSTModuleWithPrograms::HostCallGetChunk(TVstInt32 Index, TVstIntPtr,
   if (!Ptr || !ChunksAvailable(Index == 0)) return 0;
   void** Data = static_cast<void**>(Ptr);
   if (Index == 0) return GetBankChunk(Data);
+  const std::span<std::uint8_t> Chunk = StoreProgramChunk();
+  *Data = Chunk.data();
+  return static_cast<TVstIntPtr>(Chunk.size());
+}
+
+std::span<const std::uint8_t> TVSTModuleWithPrograms::ProgramChunk() {
+  if (!ChunksAvailable(false)) return {};
+  return StoreProgramChunk();
+}
+
+std::span<std::uint8_t> TVSTModuleWithPrograms::StoreProgramChunk() {
   TVstProgram& Program = *CurrentProgramItem();
   TMemoryStream& Stream = *Program.Chunk();
   Stream.SetPosition(0);  // not emptied: what the handler does not overwrite stays
   if (Program.OnStoreChunk) Program.OnStoreChunk(&Program, FCurrentProgram, true);
-  *Data = Stream.Memory();
-  return static_cast<TVstIntPtr>(Stream.Size());
+  return {Stream.Memory(), static_cast<std::size_t>(Stream.Size())};
 }
 
 TVstIntPtr TVSTModuleWithPrograms::GetBankChunk(void** Data) {
@@ -88,18 +99,26 @@ TVstIntPtr TVSTModuleWithPrograms::GetBankChunk(void** Data) {
 }
 
 TVstIntPtr TVSTModuleWithPrograms::HostCallSetChunk(TVstInt32 Index, TVstIntPtr Value, void* Ptr, float) {
-  if (!Ptr || Value < 0 || !ChunksAvailable(Index == 0)) return 0;
+  if (!Ptr || Value < 0) return 0;
   const auto* Data = static_cast<const std::uint8_t*>(Ptr);
-  if (Index == 0) {
-    if (SetBankChunk(Data, Value) == 0) return 0;
-  } else {
-    TVstProgram& Program = *CurrentProgramItem();
-    Replace(*Program.Chunk(), Data, Value);
-    if (Program.OnLoadChunk) Program.OnLoadChunk(&Program, FCurrentProgram, true);
-  }
+  if (Index != 0) return LoadProgramChunk({Data, static_cast<std::size_t>(Value)}) ? Value : 0;
+  if (!ChunksAvailable(true) || SetBankChunk(Data, Value) == 0) return 0;
+  ChunkLoaded();
+  return Value;
+}
+
+bool TVSTModuleWithPrograms::LoadProgramChunk(std::span<const std::uint8_t> Chunk) {
+  if (!ChunksAvailable(false)) return false;
+  TVstProgram& Program = *CurrentProgramItem();
+  Replace(*Program.Chunk(), Chunk.data(), static_cast<std::int64_t>(Chunk.size()));
+  if (Program.OnLoadChunk) Program.OnLoadChunk(&Program, FCurrentProgram, true);
+  ChunkLoaded();
+  return true;
+}
+
+void TVSTModuleWithPrograms::ChunkLoaded() {
   EditorPostUpdate();
   MarkAllParametersChanged();  // the plug-in's chunk events may have changed any value
-  return Value;
 }
 
 // A malformed image is refused whole, before any program changes.

@@ -32,6 +32,10 @@ class TVSTModuleWithPrograms : public TVSTModuleWithMidi {
 
   // Chunk mode (effFlagsProgramChunks): the plug-in keeps its values, the framework moves state blocks.
   bool ChunkMode() const { return Flags().Contains(effFlagsProgramChunks); }
+  // The current program's chunk as effGetChunk hands it out (valid until the next), and its load as effSetChunk
+  // does it; empty and false in parameter mode or without a program.
+  std::span<const std::uint8_t> ProgramChunk();
+  bool LoadProgramChunk(std::span<const std::uint8_t> Chunk);
 
   // The record's counts follow the collections whatever value is written.
   TVstInt32 numParams() const { return FEffect.numParams; }
@@ -137,6 +141,8 @@ class TVSTModuleWithPrograms : public TVSTModuleWithMidi {
   TVstIntPtr CockosParameterDisplay(int Index, void* Ptr, float Value);
   TVstIntPtr BeginLoad(const void* Ptr, const TOnBeginLoadBankEvent& Event);
   bool ChunksAvailable(bool Bank);
+  std::span<std::uint8_t> StoreProgramChunk();
+  void ChunkLoaded();
   TVstIntPtr GetBankChunk(void** Data);
   TVstIntPtr SetBankChunk(const std::uint8_t* Data, TVstIntPtr Size);
 

@@ -1,0 +1,74 @@
+#include "VST/ModuleDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Core/Application.h"
+#include "VST/BlockCall.h"
+#include "VST/ModuleState.h"
+
+namespace {
+
+TVSTModule* OpenedModule(const TPluginDescription& Plugin) {
+  TVSTModule* Module = Plugin.NewModule(&Application());
+  try {
+    Module->AfterConstruction();
+  } catch (...) {
+    Module->Free();
+    throw;
+  }
+  try {
+    Module->HostCallOpen(0, 0, nullptr, 0.0f);
+  } catch (...) {
+    Module->HostCallClose(0, 0, nullptr, 0.0f);
+    throw;
+  }
+  return Module;
+}
+
+}  // namespace
+
+TModuleDriver::TModuleDriver(const TPluginDescription& Plugin) : FPlugin(Plugin), FModule(OpenedModule(Plugin)) {}
+
+TModuleDriver::~TModuleDriver() {
+  try {
+    FModule->HostCallClose(0, 0, nullptr, 0.0f);
+  } catch (...) {
+  }
+}
+
+const TCustomVstParameterProperty& TModuleDriver::Parameter(int Index) const {
+  return FModule->ParameterProperties().Items(Index);
+}
+
+void TModuleDriver::SetParameter(int Index, float Value) {
+  if (!IsParameterIndex(Index) || !std::isfinite(Value)) return;
+  FModule->StoreParameter(Index, Parameter(Index).InRange(Value));
+}
+
+void TModuleDriver::Process(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
+  RunBlock<float>([this]() -> TBasicVSTModule* { return FModule; }, &TBasicVSTModule::HostCallProcess32Replacing,
+                  Inputs, Outputs, SampleFrames);
+}
+
+void TModuleDriver::Process(double** Inputs, double** Outputs, TVstInt32 SampleFrames) {
+  RunBlock<double>([this]() -> TBasicVSTModule* { return FModule; }, &TBasicVSTModule::HostCallProcess64Replacing,
+                   Inputs, Outputs, SampleFrames);
+}
+
+float TModuleDriver::ReadMeter(std::size_t Meter) const {
+  const TMeterDescription& Description = FPlugin.Meters[Meter];
+  const double Level = Description.Read(*FModule);
+  return std::isnan(Level) ? Description.Minimum_dB
+                           : std::clamp(static_cast<float>(Level), Description.Minimum_dB, Description.Maximum_dB);
+}
+
+void TModuleDriver::ShowMeter(std::size_t Meter, float Level_dB) {
+  const TMeterDescription& Description = FPlugin.Meters[Meter];
+  if (std::isfinite(Level_dB))
+    Description.Show(*FModule, std::clamp(Level_dB, Description.Minimum_dB, Description.Maximum_dB));
+}
+
+std::vector<std::uint8_t> TModuleDriver::SaveState() { return SaveModuleState(*FModule); }
+
+bool TModuleDriver::LoadState(std::span<const std::uint8_t> State) { return LoadModuleState(*FModule, State); }

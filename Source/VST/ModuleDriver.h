@@ -1,0 +1,83 @@
+// One opened module behind a format's binding (LV2, VST 3, CLAP): the
+// operations every host asks for, in the host's terms, and nothing of any
+// format. A binding translates its host's calls into these and back. Each
+// operation is the one its VST 2.4 counterpart runs, so a module behaves the
+// same in every format:
+//  - Activate and Deactivate: effMainsChanged's resume and suspend;
+//  - SetSampleRate and SetMaxBlockSize: effSetSampleRate and effSetBlockSize;
+//  - SetParameter: the module's real-value storage (its change handlers, its
+//    lock, the editor's follow-up), as the plug-in's own changes store;
+//  - SetNormalisedParameter and NormalisedParameter: setParameter and
+//    getParameter, with their refusal of a non-finite value and their exact
+//    read-back;
+//  - Process: the road of the record's process entries (BlockCall.h);
+//  - the state: ModuleState.h.
+//
+// Identities. Hosts store a parameter's index (VST 2.4, LV2's port index), its
+// symbol (LV2) and its id (VST 3, CLAP) in their sessions. The id of parameter
+// i is i. Parameters and meters are only ever added at the end of their
+// tables, never removed, reordered or renumbered, and a symbol never changes.
+//
+// Threads: the parameter operations on any thread; Process and ReadMeter on
+// the audio thread; the others on the host's main thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "VST/PluginDescription.h"
+#include "VST/VSTModule.h"
+
+class TModuleDriver {
+ public:
+  // Builds, configures and opens the plug-in's module as a VST 2.4 host's
+  // entry call and effOpen do, but without a host callback: the module's calls
+  // into a host answer 0. Raises on failure; a module half built is freed.
+  explicit TModuleDriver(const TPluginDescription& Plugin);
+  // Closes the module as effClose does: OnClose runs, then the module is destroyed.
+  ~TModuleDriver();
+  TModuleDriver(const TModuleDriver&) = delete;
+  TModuleDriver& operator=(const TModuleDriver&) = delete;
+
+  // For the editor and the description writers.
+  TVSTModule& Module() const { return *FModule; }
+  const TPluginDescription& Plugin() const { return FPlugin; }
+
+  void Activate() { FModule->Resume(); }
+  void Deactivate() { FModule->Suspend(); }
+  void SetSampleRate(double SampleRate) { FModule->SetSampleRate(static_cast<float>(SampleRate)); }
+  void SetMaxBlockSize(TVstInt32 Frames) { FModule->SetBlockSize(Frames); }
+
+  int ParameterCount() const { return FModule->ParameterProperties().Count(); }
+  // Index within 0 ... ParameterCount() - 1; its id in the formats that number parameters.
+  const TCustomVstParameterProperty& Parameter(int Index) const;
+  static std::uint32_t ParameterId(int Index) { return static_cast<std::uint32_t>(Index); }
+  // The real value.
+  float ParameterValue(int Index) const { return FModule->GetParameter(Index); }
+  // Stores Value held within the parameter's range; nothing is announced to a
+  // host. A value that is no finite number, or an index outside the
+  // parameters, is refused: nothing runs or changes.
+  void SetParameter(int Index, float Value);
+  float NormalisedParameter(int Index) const { return FModule->HostCallGetParameter(Index); }
+  void SetNormalisedParameter(int Index, float Value) { FModule->HostCallSetParameter(Index, Value); }
+
+  void Process(float** Inputs, float** Outputs, TVstInt32 SampleFrames);
+  void Process(double** Inputs, double** Outputs, TVstInt32 SampleFrames);
+
+  std::span<const TMeterDescription> Meters() const { return FPlugin.Meters; }
+  // The meter's level held within its range; a level that is no number reads as the minimum.
+  float ReadMeter(std::size_t Meter) const;
+  // Shows the module a level measured elsewhere, held within the meter's range; one that is not finite is refused.
+  void ShowMeter(std::size_t Meter, float Level_dB);
+
+  std::vector<std::uint8_t> SaveState();
+  // False, changing nothing, when the state is refused.
+  bool LoadState(std::span<const std::uint8_t> State);
+
+ private:
+  bool IsParameterIndex(int Index) const { return Index >= 0 && Index < ParameterCount(); }
+
+  const TPluginDescription& FPlugin;
+  TVSTModule* FModule;
+};

@@ -1,0 +1,36 @@
+// What a plug-in gives the format bindings beyond its module's own
+// configuration: how to build its module, its identities in the formats that
+// name plug-ins by text, and the levels it measures. The plug-in defines
+// PluginDescription(); the bindings include this header and never the
+// plug-in's own, so a binding serves any plug-in built on the framework.
+#pragma once
+
+#include <span>
+
+#include "Core/Component.h"
+
+class TVSTModule;
+
+// A level the module measures, in dB, read on any thread without its lock.
+// Show gives a module that does not process (an editor's beside a host's
+// instance) a level measured elsewhere; its read-out gives it back until the
+// module measures its own.
+struct TMeterDescription {
+  const char* Symbol;  // fixed, like a parameter's
+  const char* Name;
+  float Minimum_dB, Maximum_dB;
+  double (*Read)(const TVSTModule& Module);
+  void (*Show)(TVSTModule& Module, double Level_dB);
+};
+
+struct TPluginDescription {
+  // A new module of the plug-in's class, owned by Owner, not yet configured.
+  TVSTModule* (*NewModule)(TComponent* Owner);
+  // The URIs hosts store for the plug-in and its editor's UI (LV2).
+  const char* PluginURI;
+  const char* EditorURI;
+  // In the order their identities are frozen: new meters only at the end.
+  std::span<const TMeterDescription> Meters;
+};
+
+const TPluginDescription& PluginDescription();

@@ -18,11 +18,22 @@ TCustomParameterDisplayEvent BindText(TOmbrelDataModule* Module) {
   return TCustomParameterDisplayEvent::Bind<Method>(Module);
 }
 
-// One row of the parameter table. Index names the row's place, so a row out of
+// One row of the parameter table, the one description of a parameter that
+// every format's is derived from. Index names the row's place, so a row out of
 // order fails to compile; the steps and integer range are what hosts read
 // through the parameter properties.
+//
+// Identities hosts store in their sessions are frozen: a row's index (the VST
+// 2.4 parameter index, the LV2 control port index, the VST 3 and CLAP
+// parameter id) and its Symbol (the LV2 port symbol) never change and are
+// never given to another parameter. A new parameter is a new row at the end;
+// one that goes out of use keeps its row. LV2 numbers its ports once: the
+// control ports of these twelve parameters at their indices, then the audio
+// ports, then the meters (PluginDescription); a port added later, a new
+// parameter's or meter's, goes after all of them, so that no port ever moves.
 struct TOmbrelParameter {
   TOmbrelParameterIndex Index;
+  const char* Symbol;
   const char* DisplayName;
   const char* ShortLabel;
   const char* Category = "";  // "" for none
@@ -34,6 +45,7 @@ struct TOmbrelParameter {
   float StepFloat, SmallStepFloat, LargeStepFloat;
   int MinInteger, MaxInteger, LargeStepInteger;
   TVstParameterPropertiesFlags Flags;
+  TParameterDesignation Designation = pdPlain;
   TBindChange Change;
   TBindText Label = nullptr;    // null: the default label
   TBindText Display = nullptr;  // null: the default display
@@ -52,66 +64,79 @@ using M = TOmbrelDataModule;
 
 // clang-format off
 constexpr std::array<TOmbrelParameter, kParamCount> kOmbrelParameters = {{
-    {.Index = kParamOnOff, .DisplayName = "On/Off", .ShortLabel = "On/Off",
+    {.Index = kParamOnOff, .Symbol = "enabled",
+     .DisplayName = "On/Off", .ShortLabel = "On/Off",
      .Min = 0, .Max = 1, .OpenValue = 0,
      .StepFloat = 1, .SmallStepFloat = 1, .LargeStepFloat = 1, .MinInteger = 0, .MaxInteger = 1, .LargeStepInteger = 1,
-     .Flags = {ppfParameterIsSwitch, kIndex},
+     .Flags = {ppfParameterIsSwitch, kIndex}, .Designation = pdBypass,
      .Change = &BindChange<&M::ParamOnOffChange>, .Display = &BindText<&M::ParamOnOffDisplay>},
-    {.Index = kParamInput, .DisplayName = "Input", .ShortLabel = "input", .Category = "I/O", .Units = "dB",
+    {.Index = kParamInput, .Symbol = "input_gain",
+     .DisplayName = "Input", .ShortLabel = "input", .Category = "I/O", .Units = "dB",
      .Min = -24, .Max = 24, .OpenValue = 0,
      .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = -24, .MaxInteger = 24,
      .LargeStepInteger = 2, .Flags = {kFloatStep, kIndex},
      .Change = &BindChange<&M::SKLInputChange>},
-    {.Index = kParamOutput, .DisplayName = "Output", .ShortLabel = "output", .Category = "I/O", .Units = "dB",
+    {.Index = kParamOutput, .Symbol = "output_gain",
+     .DisplayName = "Output", .ShortLabel = "output", .Category = "I/O", .Units = "dB",
      .Min = -24, .Max = 24, .OpenValue = 0,
      .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = -24, .MaxInteger = 24,
      .LargeStepInteger = 2, .Flags = {kFloatStep, kIndex},
      .Change = &BindChange<&M::SKLOutputChange>},
-    {.Index = kParamAttack, .DisplayName = "Attack", .ShortLabel = "Attack", .Category = "Time Constants",
+    {.Index = kParamAttack, .Symbol = "attack",
+     .DisplayName = "Attack", .ShortLabel = "Attack", .Category = "Time Constants",
      .Units = "ms", .Min = 0.2f, .Max = 20, .Curve = ctLogarithmic, .CurveFactor = 50, .OpenValue = 1,
      .StepFloat = 0.1f, .SmallStepFloat = 0.1f, .LargeStepFloat = 2, .MinInteger = 0, .MaxInteger = 20,
      .LargeStepInteger = 0, .Flags = {kFloatStep, kIndex},
      .Change = &BindChange<&M::SKLAttackChange>, .Label = &BindText<&M::ParamAttackLabel>,
      .Display = &BindText<&M::ParamAttackDisplay>},
-    {.Index = kParamRelease, .DisplayName = "Release", .ShortLabel = "Release", .Category = "Time Constants",
+    {.Index = kParamRelease, .Symbol = "release",
+     .DisplayName = "Release", .ShortLabel = "Release", .Category = "Time Constants",
      .Units = "ms", .Min = 10, .Max = 500, .Curve = ctLogarithmic, .CurveFactor = 20, .OpenValue = 100,
      .StepFloat = 1, .SmallStepFloat = 1, .LargeStepFloat = 5, .MinInteger = 10, .MaxInteger = 500,
      .LargeStepInteger = 5, .Flags = {kIndex},
      .Change = &BindChange<&M::SKLReleaseChange>},
-    {.Index = kParamRatio, .DisplayName = "Ratio", .ShortLabel = "ratio", .Category = "Characteristic",
+    {.Index = kParamRatio, .Symbol = "ratio",
+     .DisplayName = "Ratio", .ShortLabel = "ratio", .Category = "Characteristic",
      .Min = 1, .Max = 100, .OpenValue = 10,
      .StepFloat = 1, .SmallStepFloat = 1, .LargeStepFloat = 10, .MinInteger = 1, .MaxInteger = 100,
      .LargeStepInteger = 10, .Flags = {kFloatStep, kIndex, kCategory},
      .Change = &BindChange<&M::SKLRatioChange>, .Display = &BindText<&M::ParamRatioDisplay>},
-    {.Index = kParamKnee, .DisplayName = "Soft Knee", .ShortLabel = "knee", .Category = "Characteristic",
+    {.Index = kParamKnee, .Symbol = "knee",
+     .DisplayName = "Soft Knee", .ShortLabel = "knee", .Category = "Characteristic",
      .Min = 0, .Max = 10, .OpenValue = 5,
      .StepFloat = 0.1f, .SmallStepFloat = 0.01f, .LargeStepFloat = 1, .MinInteger = 0, .MaxInteger = 10,
      .LargeStepInteger = 1, .Flags = {kFloatStep, kIndex, kCategory},
      .Change = &BindChange<&M::SKLSKFBChange>},
-    {.Index = kParamMix, .DisplayName = "Mix", .ShortLabel = "Mix", .Units = "%",
+    {.Index = kParamMix, .Symbol = "mix",
+     .DisplayName = "Mix", .ShortLabel = "Mix", .Units = "%",
      .Min = 0, .Max = 100, .OpenValue = 100,
      .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = 0, .MaxInteger = 100,
      .LargeStepInteger = 2, .Flags = {kIndex},
      .Change = &BindChange<&M::ParamMixChange>},
-    {.Index = kParamVUMeterDisplay, .DisplayName = "VUMeterDisplay", .ShortLabel = "VUMeter", .Category = "VUMeter",
+    {.Index = kParamVUMeterDisplay, .Symbol = "meter_display",
+     .DisplayName = "VUMeterDisplay", .ShortLabel = "VUMeter", .Category = "VUMeter",
      .Min = 0, .Max = 2, .OpenValue = 0,
      .StepFloat = 1, .SmallStepFloat = 1, .LargeStepFloat = 1, .MinInteger = 0, .MaxInteger = 2,
      .LargeStepInteger = 1, .Flags = {ppfParameterUsesIntegerMinMax, ppfParameterUsesIntStep, kIndex, kCategory},
+     .Designation = pdEnumeration,
      .Change = &BindChange<&M::ParamVUMeterDisplayChange>, .Display = &BindText<&M::ParamVUMeterDisplay>},
-    {.Index = kParamVUMeterSpeed, .DisplayName = "VUMeterSpeed", .ShortLabel = "FallOff", .Category = "VUMeter",
+    {.Index = kParamVUMeterSpeed, .Symbol = "meter_speed",
+     .DisplayName = "VUMeterSpeed", .ShortLabel = "FallOff", .Category = "VUMeter",
      .Units = "ms", .Min = 1, .Max = 1000, .Curve = ctLogarithmic, .CurveFactor = 1000, .OpenValue = 50,
      .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = 1, .MaxInteger = 1000,
      .LargeStepInteger = 2, .Flags = {kFloatStep, kIndex, kCategory},
      .Change = &BindChange<&M::ParamVUSpeedChange>},
-    {.Index = kParamHighpassFrequency, .DisplayName = "Highpass Frequency", .ShortLabel = "HP Freq",
+    {.Index = kParamHighpassFrequency, .Symbol = "hp_frequency",
+     .DisplayName = "Highpass Frequency", .ShortLabel = "HP Freq",
      .Category = "Sidechain Filter", .Units = "Hz", .Min = 1, .Max = 20, .Curve = ctLogarithmic, .CurveFactor = 20,
      .OpenValue = 10, .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = 1,
      .MaxInteger = 20, .LargeStepInteger = 2, .Flags = {kFloatStep, kIndex, kCategory},
      .Change = &BindChange<&M::ParamHPFreqChange>},
-    {.Index = kParamHighpassOrder, .DisplayName = "Highpass Order", .ShortLabel = "HP Ord.",
+    {.Index = kParamHighpassOrder, .Symbol = "hp_order",
+     .DisplayName = "Highpass Order", .ShortLabel = "HP Ord.",
      .Category = "Sidechain Filter", .Min = 1, .Max = 4, .OpenValue = 1,
      .StepFloat = 1, .SmallStepFloat = 0.5f, .LargeStepFloat = 2, .MinInteger = 1, .MaxInteger = 4,
-     .LargeStepInteger = 10, .Flags = {kFloatStep, kIndex, kCategory},
+     .LargeStepInteger = 10, .Flags = {kFloatStep, kIndex, kCategory}, .Designation = pdEnumeration,
      .Change = &BindChange<&M::ParamHPOrderChange>, .Display = &BindText<&M::ParamHPOrderDisplay>},
 }};
 // clang-format on
@@ -158,6 +183,8 @@ void TOmbrelDataModule::ApplyConfiguration() {
 void TOmbrelDataModule::DeclareParameter(const TOmbrelParameter& p) {
   TCustomVstParameterProperty& Property = ParameterProperties().Add();
   Property.SetDisplayName(p.DisplayName);
+  Property.SetSymbol(p.Symbol);
+  Property.SetDesignation(p.Designation);
   Property.SetShortLabel(p.ShortLabel);
   Property.SetCategory(p.Category);
   Property.SetUnits(p.Units);

@@ -45,11 +45,10 @@ void Cleanup(LV2_Handle Handle) { delete &InstanceOf(Handle); }
 // No extension is implemented: hosts get null for every one they ask for.
 const void* ExtensionData(const char*) { return nullptr; }
 
-constexpr LV2_Descriptor kDescriptor = {kLV2PluginURI, &Instantiate, &ConnectPort, &Activate,
-                                        &Run,          &Deactivate,  &Cleanup,     &ExtensionData};
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const LV2_Descriptor* lv2_descriptor(std::uint32_t Index) {
-  return Index == 0 ? &kDescriptor : nullptr;
+  static const LV2_Descriptor Descriptor = {PluginDescription().PluginURI, &Instantiate, &ConnectPort, &Activate,
+                                            &Run, &Deactivate, &Cleanup, &ExtensionData};
+  return Index == 0 ? &Descriptor : nullptr;
 }

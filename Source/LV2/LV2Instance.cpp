@@ -1,34 +1,32 @@
 #include "LV2Instance.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "Core/DenormalGuard.h"
 #include "LV2Options.h"
 #include "LV2PortValue.h"
 
-TLV2Instance::TLV2Instance(double SampleRate, const LV2_Feature* const* Features) : FModule(OpenModule()) {
-  FModule->HostCallSetSampleRate(0, 0, nullptr, static_cast<float>(SampleRate));
-  FModule->HostCallSetBlockSize(0, HostBlockLength(Features).value_or(kDefaultBlockLength), nullptr, 0.0f);
-  for (std::size_t i = 0; i < kControlPorts.size(); ++i)
-    FApplied[i] = FModule->GetParameter(kControlPorts[i].Parameter);
+TLV2Instance::TLV2Instance(double SampleRate, const LV2_Feature* const* Features)
+    : FDriver(PluginDescription()),
+      FLayout(FDriver),
+      FControls(FLayout.ControlCount()),
+      FApplied(FLayout.ControlCount()),
+      FMeters(FLayout.MeterCount()) {
+  FDriver.SetSampleRate(SampleRate);
+  FDriver.SetMaxBlockSize(HostBlockLength(Features).value_or(kDefaultBlockLength));
+  for (std::size_t i = 0; i < FApplied.size(); ++i) FApplied[i] = FDriver.ParameterValue(static_cast<int>(i));
 }
 
 void TLV2Instance::ConnectPort(std::uint32_t Port, void* Data) {
   auto* Samples = static_cast<float*>(Data);
-  if (Port < kFirstAudioPort) {
+  if (FLayout.IsControl(Port)) {
     FControls[Port] = Samples;
-  } else if (Port < kFirstMeterPort) {
-    const TLV2AudioPort& Audio = kAudioPorts[Port - kFirstAudioPort];
+  } else if (FLayout.IsAudio(Port)) {
+    const TLV2AudioPort& Audio = kAudioPorts[Port - FLayout.FirstAudioPort()];
     (Audio.Input ? FInputs : FOutputs)[static_cast<std::size_t>(Audio.Channel)] = Samples;
-  } else if (Port < kPortCount) {
-    FMeters[Port - kFirstMeterPort] = Samples;
+  } else if (FLayout.IsMeter(Port)) {
+    FMeters[Port - FLayout.FirstMeterPort()] = Samples;
   }
 }
-
-void TLV2Instance::Activate() { FModule->HostCallMainsChanged(0, 1, nullptr, 0.0f); }
-
-void TLV2Instance::Deactivate() { FModule->HostCallMainsChanged(0, 0, nullptr, 0.0f); }
 
 bool TLV2Instance::AllPortsConnected() const {
   const auto Connected = [](const auto& Ports) {
@@ -40,32 +38,21 @@ bool TLV2Instance::AllPortsConnected() const {
 void TLV2Instance::Run(std::uint32_t SampleCount) {
   if (!AllPortsConnected()) return;
   ApplyControlChanges();
-  if (SampleCount > 0) Process(SampleCount);
+  if (SampleCount > 0) FDriver.Process(FInputs.data(), FOutputs.data(), static_cast<TVstInt32>(SampleCount));
   PublishMeters();
 }
 
 // Parameter changes run outside the denormal guard, as a host's setParameter does.
 void TLV2Instance::ApplyControlChanges() {
-  for (std::size_t i = 0; i < kControlPorts.size(); ++i) {
-    const TLV2ControlPort& Port = kControlPorts[i];
-    const TCustomVstParameterProperty& Property = FModule->ParameterProperties().Items(Port.Parameter);
-    const std::optional<float> Value = ParameterValueOfPort(Port.Kind, Property, *FControls[i]);
+  for (std::size_t i = 0; i < FControls.size(); ++i) {
+    const int Parameter = static_cast<int>(i);
+    const std::optional<float> Value = ParameterValueOfPort(FDriver.Parameter(Parameter), *FControls[i]);
     if (!Value || *Value == FApplied[i]) continue;
     FApplied[i] = *Value;
-    FModule->StoreParameter(Port.Parameter, *Value);
+    FDriver.SetParameter(Parameter, *Value);
   }
-}
-
-void TLV2Instance::Process(std::uint32_t SampleCount) {
-  TDenormalGuard Denormals;
-  FModule->HostCallProcess32Replacing(FInputs.data(), FOutputs.data(), static_cast<TVstInt32>(SampleCount));
 }
 
 void TLV2Instance::PublishMeters() {
-  for (std::size_t i = 0; i < kMeterPorts.size(); ++i) {
-    const TLV2MeterPort& Meter = kMeterPorts[i];
-    const double Level = (FModule.get()->*Meter.Read)();
-    *FMeters[i] =
-        std::isnan(Level) ? Meter.Minimum : std::clamp(static_cast<float>(Level), Meter.Minimum, Meter.Maximum);
-  }
+  for (std::size_t i = 0; i < FMeters.size(); ++i) *FMeters[i] = FDriver.ReadMeter(i);
 }

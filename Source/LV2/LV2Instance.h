@@ -1,18 +1,19 @@
-// One LV2 instance: the plug-in's module behind the ports. Control inputs that
-// changed since the last run reach the module as parameter changes at the
-// start of the block, through the module's real-value storage (its change
-// handlers, lock and follow-ups), the way a VST host's setParameter reaches it
-// between blocks; then the module's 32-bit replacing process runs over the
-// block and the meters are read back. Nothing here allocates once instantiated.
+// One LV2 instance: the plug-in's module behind the ports, through the
+// driver. Control inputs that changed since the last run reach the module as
+// parameter changes at the start of the block, through the module's real-value
+// storage (its change handlers, lock and follow-ups), the way a VST host's
+// setParameter reaches it between blocks; then the module's 32-bit replacing
+// process runs over the block and the meters are read back. Nothing here
+// allocates once instantiated.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include <lv2/core/lv2.h>
 
-#include "LV2Module.h"
-#include "LV2Ports.h"
+#include "LV2PortLayout.h"
 
 class TLV2Instance {
  public:
@@ -20,8 +21,8 @@ class TLV2Instance {
   TLV2Instance(double SampleRate, const LV2_Feature* const* Features);
 
   void ConnectPort(std::uint32_t Port, void* Data);
-  void Activate();
-  void Deactivate();
+  void Activate() { FDriver.Activate(); }
+  void Deactivate() { FDriver.Deactivate(); }
   // With any port unconnected nothing is read, processed or written.
   void Run(std::uint32_t SampleCount);
 
@@ -31,13 +32,13 @@ class TLV2Instance {
 
   bool AllPortsConnected() const;
   void ApplyControlChanges();
-  void Process(std::uint32_t SampleCount);
   void PublishMeters();
 
-  TOpenModule FModule;
-  std::array<const float*, kControlPorts.size()> FControls{};
+  TModuleDriver FDriver;
+  TLV2PortLayout FLayout;
+  std::vector<const float*> FControls;
   // The real value each parameter last received from its port.
-  std::array<float, kControlPorts.size()> FApplied{};
+  std::vector<float> FApplied;
   std::array<float*, 2> FInputs{}, FOutputs{};
-  std::array<float*, kMeterPorts.size()> FMeters{};
+  std::vector<float*> FMeters;
 };

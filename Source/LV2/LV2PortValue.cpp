@@ -1,32 +1,29 @@
 #include "LV2PortValue.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// "On/Off" processes below 0.5 (its change handler's test); these are its two values.
-constexpr float kProcessing = 0.0f, kBypassed = 1.0f;
+bool IsEnabledPort(const TCustomVstParameterProperty& Property) { return IsBypassSwitch(Property.Designation()); }
 
 }  // namespace
 
-std::optional<float> ParameterValueOfPort(TControlKind Kind, const TCustomVstParameterProperty& Property,
-                                          float PortValue) {
+std::optional<float> ParameterValueOfPort(const TCustomVstParameterProperty& Property, float PortValue) {
   if (!std::isfinite(PortValue)) return std::nullopt;
-  // lv2:enabled: above zero the plug-in processes, zero and below bypass it.
-  if (Kind == TControlKind::Enabled) return PortValue > 0 ? kProcessing : kBypassed;
-  return std::clamp(PortValue, PortMinimum(Kind, Property), PortMaximum(Kind, Property));
+  if (!IsEnabledPort(Property)) return Property.InRange(PortValue);
+  const float Processing = ProcessingValue(Property.Designation());
+  return PortValue > 0 ? Processing : 1.0f - Processing;
 }
 
-float PortValueOfParameter(TControlKind Kind, float Value) {
-  if (Kind == TControlKind::Enabled) return Value < 0.5f ? 1.0f : 0.0f;
+float PortValueOfParameter(const TCustomVstParameterProperty& Property, float Value) {
+  if (IsEnabledPort(Property)) return Processes(Property.Designation(), Value) ? 1.0f : 0.0f;
   return Value;
 }
 
-float PortMinimum(TControlKind Kind, const TCustomVstParameterProperty& Property) {
-  return Kind == TControlKind::Enabled ? 0.0f : std::min(Property.Min(), Property.Max());
+float PortMinimum(const TCustomVstParameterProperty& Property) {
+  return IsEnabledPort(Property) ? 0.0f : Property.Lowest();
 }
 
-float PortMaximum(TControlKind Kind, const TCustomVstParameterProperty& Property) {
-  return Kind == TControlKind::Enabled ? 1.0f : std::max(Property.Min(), Property.Max());
+float PortMaximum(const TCustomVstParameterProperty& Property) {
+  return IsEnabledPort(Property) ? 1.0f : Property.Highest();
 }

@@ -2,14 +2,12 @@
 
 #include <lv2/core/lv2_util.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 #include "GUI/Form.h"
+#include "LV2PortLayout.h"
 #include "LV2PortValue.h"
-#include "LV2Ports.h"
 
 namespace {
 
@@ -32,54 +30,50 @@ void AnnounceSize(const LV2_Feature* const* Features, const TVSTEditorForm& Form
 // The callback is given only once the module is open and its editor shown, so
 // neither the opening values nor the first showing reach the ports.
 TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV2_Feature* const* Features)
-    : FModule(OpenModule()),
+    : FDriver(PluginDescription()),
       FWrite(Write),
       FController(Controller),
       FTouch(static_cast<const LV2UI_Touch*>(lv2_features_data(Features, LV2_UI__touch))) {
-  FModule->HostCallEditOpen(0, 0, ParentWindow(Features), 0.0f);
-  const auto* Form = dynamic_cast<const TForm*>(FModule->EditorForm());
+  FDriver.Module().HostCallEditOpen(0, 0, ParentWindow(Features), 0.0f);
+  const auto* Form = dynamic_cast<const TForm*>(FDriver.Module().EditorForm());
   if (!Form || !Form->NativeWindow()) throw std::runtime_error("the editor cannot show in the host's window");
   FWidget = Form->NativeWindow()->Handle();
-  AnnounceSize(Features, *FModule->EditorForm());
-  FModule->Effect()->ReservedForHost = reinterpret_cast<TVstIntPtr>(this);
-  FModule->SetAudioMaster(&HostCallback);
+  AnnounceSize(Features, *FDriver.Module().EditorForm());
+  FDriver.Module().Effect()->ReservedForHost = reinterpret_cast<TVstIntPtr>(this);
+  FDriver.Module().SetAudioMaster(&HostCallback);
 }
 
 // The end of a gesture that closing the editor cuts short still reaches the
 // host; from then on nothing does.
 TLV2UI::~TLV2UI() {
   try {
-    FModule->HostCallEditClose(0, 0, nullptr, 0.0f);
+    FDriver.Module().HostCallEditClose(0, 0, nullptr, 0.0f);
   } catch (...) {
   }
-  FModule->Effect()->ReservedForHost = 0;
+  FDriver.Module().Effect()->ReservedForHost = 0;
 }
 
-void TLV2UI::Idle() { FModule->HostCallEditIdle(0, 0, nullptr, 0.0f); }
+void TLV2UI::Idle() { FDriver.Module().HostCallEditIdle(0, 0, nullptr, 0.0f); }
 
 void TLV2UI::PortEvent(std::uint32_t Port, std::uint32_t BufferSize, std::uint32_t Format, const void* Buffer) {
   if (Format != 0 || BufferSize != sizeof(float) || !Buffer) return;
   float Value;
   std::memcpy(&Value, Buffer, sizeof(Value));
-  if (Port < kFirstAudioPort)
+  const TLV2PortLayout Layout(FDriver);
+  if (Layout.IsControl(Port))
     ShowControl(Port, Value);
-  else if (Port >= kFirstMeterPort && Port < kPortCount)
-    ShowMeter(Port - kFirstMeterPort, Value);
+  else if (Layout.IsMeter(Port))
+    ShowMeter(Port - Layout.FirstMeterPort(), Value);
 }
 
 // Stored, not set: the value came from the host and is not announced back to it.
 void TLV2UI::ShowControl(std::uint32_t Port, float Value) {
-  const TLV2ControlPort& Control = kControlPorts[Port];
-  const TCustomVstParameterProperty& Property = FModule->ParameterProperties().Items(Control.Parameter);
-  if (const std::optional<float> Parameter = ParameterValueOfPort(Control.Kind, Property, Value))
-    FModule->StoreParameter(Control.Parameter, *Parameter);
+  const int Parameter = static_cast<int>(Port);
+  if (const std::optional<float> Real = ParameterValueOfPort(FDriver.Parameter(Parameter), Value))
+    FDriver.SetParameter(Parameter, *Real);
 }
 
-void TLV2UI::ShowMeter(std::uint32_t Meter, float Value) {
-  if (!std::isfinite(Value)) return;
-  const TLV2MeterPort& Port = kMeterPorts[Meter];
-  (FModule.get()->*Port.Show)(std::clamp(Value, Port.Minimum, Port.Maximum));
-}
+void TLV2UI::ShowMeter(std::uint32_t Meter, float Value) { FDriver.ShowMeter(Meter, Value); }
 
 TVstIntPtr VST_CALL TLV2UI::HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr, void*,
                                          float) {
@@ -93,12 +87,12 @@ TVstIntPtr VST_CALL TLV2UI::HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, T
 
 // The parameter's stored real value, not the normalised one the announcement carries.
 void TLV2UI::WriteControl(int Parameter) {
-  if (Parameter < 0 || Parameter >= static_cast<int>(kControlPorts.size())) return;
-  const float Value = PortValueOfParameter(kControlPorts[Parameter].Kind, FModule->GetParameter(Parameter));
+  if (Parameter < 0 || Parameter >= FDriver.ParameterCount()) return;
+  const float Value = PortValueOfParameter(FDriver.Parameter(Parameter), FDriver.ParameterValue(Parameter));
   FWrite(FController, static_cast<std::uint32_t>(Parameter), sizeof(Value), 0, &Value);
 }
 
 void TLV2UI::TouchControl(int Parameter, bool Grabbed) {
-  if (Parameter < 0 || Parameter >= static_cast<int>(kControlPorts.size()) || !FTouch || !FTouch->touch) return;
+  if (Parameter < 0 || Parameter >= FDriver.ParameterCount() || !FTouch || !FTouch->touch) return;
   FTouch->touch(FTouch->handle, static_cast<std::uint32_t>(Parameter), Grabbed);
 }

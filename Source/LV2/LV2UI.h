@@ -1,4 +1,4 @@
-// One LV2 UI: the plug-in's editor form over the plug-in's ports. It owns a
+// One LV2 UI: the plug-in's editor form over the plug-in's ports. It drives a
 // module of the plug-in's class that never processes, opened as an instance's
 // module is (so the editor form class and the opening values are the
 // plug-in's), and opens that module's editor in the host's parent window the
@@ -21,7 +21,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/ui/ui.h>
 
-#include "LV2Module.h"
+#include "VST/ModuleDriver.h"
 
 class TLV2UI {
  public:
@@ -48,7 +48,7 @@ class TLV2UI {
   void ShowControl(std::uint32_t Port, float Value);
   void ShowMeter(std::uint32_t Meter, float Value);
 
-  TOpenModule FModule;
+  TModuleDriver FDriver;
   LV2UI_Write_Function FWrite;
   LV2UI_Controller FController;
   const LV2UI_Touch* FTouch;

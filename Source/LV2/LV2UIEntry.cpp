@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "LV2Ports.h"
 #include "LV2UI.h"
 
 namespace {
@@ -15,7 +14,7 @@ TLV2UI& UIOf(LV2UI_Handle Handle) { return *static_cast<TLV2UI*>(Handle); }
 // A UI for another plug-in, or one without a way to reach the ports, is refused.
 LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* PluginURI, const char*, LV2UI_Write_Function Write,
                          LV2UI_Controller Controller, LV2UI_Widget* Widget, const LV2_Feature* const* Features) {
-  if (!PluginURI || std::strcmp(PluginURI, kLV2PluginURI) != 0 || !Write || !Widget) return nullptr;
+  if (!PluginURI || std::strcmp(PluginURI, PluginDescription().PluginURI) != 0 || !Write || !Widget) return nullptr;
   try {
     auto* UI = new TLV2UI(Write, Controller, Features);
     *Widget = UI->Widget();
@@ -50,10 +49,10 @@ const void* ExtensionData(const char* URI) {
   return URI && std::strcmp(URI, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
 }
 
-constexpr LV2UI_Descriptor kDescriptor = {kLV2UIURI, &Instantiate, &Cleanup, &PortEvent, &ExtensionData};
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t Index) {
-  return Index == 0 ? &kDescriptor : nullptr;
+  static const LV2UI_Descriptor Descriptor = {PluginDescription().EditorURI, &Instantiate, &Cleanup, &PortEvent,
+                                              &ExtensionData};
+  return Index == 0 ? &Descriptor : nullptr;
 }

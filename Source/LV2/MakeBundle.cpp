@@ -5,7 +5,6 @@
 #include <iostream>
 #include <string>
 
-#include "LV2Module.h"
 #include "TurtleDescription.h"
 
 namespace {
@@ -25,9 +24,9 @@ int main(int argc, char** argv) {
   }
   try {
     const std::string Bundle = argv[1];
-    TOpenModule Module = OpenModule();
-    Write(Bundle + "/" + kPluginTurtleFile, PluginTurtle(*Module));
-    Write(Bundle + "/manifest.ttl", ManifestTurtle(argv[2]));
+    TModuleDriver Driver(PluginDescription());
+    Write(Bundle + "/" + kPluginTurtleFile, PluginTurtle(Driver));
+    Write(Bundle + "/manifest.ttl", ManifestTurtle(Driver.Plugin(), argv[2]));
     return 0;
   } catch (const std::exception& Error) {
     std::cerr << argv[0] << ": " << Error.what() << "\n";

@@ -1,5 +1,6 @@
 #include "TurtleDescription.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -7,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "LV2PortLayout.h"
 #include "LV2PortValue.h"
-#include "LV2Ports.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ class TPortWriter {
  public:
   explicit TPortWriter(std::string& Text) : FText(Text) {}
 
-  void Begin(std::uint32_t Index, const char* Classes, const char* Symbol, const std::string& Name) {
+  void Begin(std::uint32_t Index, const char* Classes, const std::string& Symbol, const std::string& Name) {
     FText += Index == 0 ? "\tlv2:port [\n" : " , [\n";
     Line(std::string("a ") + Classes);
     Line("lv2:index " + std::to_string(Index));
-    Line(std::string("lv2:symbol ") + Literal(Symbol));
+    Line("lv2:symbol " + Literal(Symbol));
     Line("lv2:name " + Literal(Name));
   }
   void Line(const std::string& Statement) { FText += "\t\t" + Statement + " ;\n"; }
@@ -72,75 +73,90 @@ class TPortWriter {
 };
 
 // Named values of an enumerated parameter: its own display text at each integer of its range.
-void ScalePoints(TPortWriter& Port, TOmbrelDataModule& Module, int Parameter, float Minimum, float Maximum) {
-  const float Current = Module.GetParameter(Parameter);
+void ScalePoints(TPortWriter& Port, TModuleDriver& Driver, int Parameter, float Minimum, float Maximum) {
+  const float Current = Driver.ParameterValue(Parameter);
   std::string Points;
   for (float v = std::ceil(Minimum); v <= Maximum; ++v) {
-    Module.StoreParameter(Parameter, v);
+    Driver.SetParameter(Parameter, v);
     Points += std::string(Points.empty() ? "" : " , ") + "[ rdfs:label " +
-              Literal(Module.GetParameterDisplay(Parameter)) + " ; rdf:value " + Number(v) + " ]";
+              Literal(Driver.Module().GetParameterDisplay(Parameter)) + " ; rdf:value " + Number(v) + " ]";
   }
-  Module.StoreParameter(Parameter, Current);
+  Driver.SetParameter(Parameter, Current);
   Port.Line("lv2:scalePoint " + Points);
 }
 
-void ControlPort(TPortWriter& Port, TOmbrelDataModule& Module, std::uint32_t Index) {
-  const TLV2ControlPort& Control = kControlPorts[Index];
-  const TCustomVstParameterProperty& Property = Module.ParameterProperties().Items(Control.Parameter);
-  const float Minimum = PortMinimum(Control.Kind, Property), Maximum = PortMaximum(Control.Kind, Property);
-  Port.Begin(Index, "lv2:InputPort , lv2:ControlPort", Control.Symbol, Property.DisplayName());
-  Port.Line("lv2:default " + Number(PortValueOfParameter(Control.Kind, Module.GetParameter(Control.Parameter))));
+void ControlPort(TPortWriter& Port, TModuleDriver& Driver, int Index) {
+  const TCustomVstParameterProperty& Property = Driver.Parameter(Index);
+  if (Property.Symbol().empty()) throw std::runtime_error("\"" + Property.DisplayName() + "\" has no symbol");
+  const float Minimum = PortMinimum(Property), Maximum = PortMaximum(Property);
+  Port.Begin(static_cast<std::uint32_t>(Index), "lv2:InputPort , lv2:ControlPort", Property.Symbol(),
+             Property.DisplayName());
+  Port.Line("lv2:default " + Number(PortValueOfParameter(Property, Driver.ParameterValue(Index))));
   Port.Range(Minimum, Maximum);
   if (const std::string Unit = UnitOf(Property); !Unit.empty()) Port.Line("units:unit " + Unit);
   if (Property.Curve() == ctLogarithmic) Port.Line("lv2:portProperty pprops:logarithmic");
-  switch (Control.Kind) {
-    case TControlKind::Enabled:
+  switch (Property.Designation()) {
+    case pdBypass:
+    case pdEnable:
       Port.Line("lv2:designation lv2:enabled");
       Port.Line("lv2:portProperty lv2:integer , lv2:toggled");
       break;
-    case TControlKind::Enumeration:
+    case pdEnumeration:
       Port.Line("lv2:portProperty lv2:integer , lv2:enumeration");
-      ScalePoints(Port, Module, Control.Parameter, Minimum, Maximum);
+      ScalePoints(Port, Driver, Index, Minimum, Maximum);
       break;
-    case TControlKind::Plain: break;
+    case pdPlain: break;
   }
   Port.End();
 }
 
 // The editor: embedded in the host's window, pumped by the host's idle calls,
 // of one size, and told the value of every control port, the meters included.
-std::string UITurtle() {
-  std::string Text = std::string("<") + kLV2UIURI + ">\n";
+std::string UITurtle(const TModuleDriver& Driver) {
+  const TPluginDescription& Plugin = Driver.Plugin();
+  std::string Text = std::string("<") + Plugin.EditorURI + ">\n";
   Text += "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n";
   Text += "\tlv2:optionalFeature ui:noUserResize , ui:fixedSize , ui:touch ;\n";
   Text += "\tlv2:extensionData ui:idleInterface ;\n";
   Text += "\tui:portNotification ";
   bool First = true;
-  const auto Notify = [&](const char* Symbol) {
-    Text += std::string(std::exchange(First, false) ? "" : " , ") + "[\n\t\tui:plugin <" + kLV2PluginURI +
+  const auto Notify = [&](const std::string& Symbol) {
+    Text += std::string(std::exchange(First, false) ? "" : " , ") + "[\n\t\tui:plugin <" + Plugin.PluginURI +
             "> ;\n\t\tlv2:symbol " + Literal(Symbol) + " ;\n\t\tui:protocol ui:floatProtocol\n\t]";
   };
-  for (const TLV2ControlPort& Control : kControlPorts) Notify(Control.Symbol);
-  for (const TLV2MeterPort& Meter : kMeterPorts) Notify(Meter.Symbol);
+  const TLV2PortLayout Layout(Driver);
+  for (std::uint32_t Port = 0; Port < Layout.PortCount(); ++Port)
+    if (!Layout.IsAudio(Port)) Notify(PortSymbol(Driver, Port));
   return Text + " .\n";
+}
+
+// The module reads and writes as many channels as the audio ports carry.
+void CheckChannels(TModuleDriver& Driver) {
+  const auto Count = [](bool Input) {
+    return static_cast<TVstInt32>(std::count_if(kAudioPorts.begin(), kAudioPorts.end(),
+                                                [Input](const TLV2AudioPort& Port) { return Port.Input == Input; }));
+  };
+  if (Driver.Module().numInputs() != Count(true) || Driver.Module().numOutputs() != Count(false))
+    throw std::runtime_error("the module has " + std::to_string(Driver.Module().numInputs()) + " inputs and " +
+                             std::to_string(Driver.Module().numOutputs()) + " outputs, the audio ports " +
+                             std::to_string(Count(true)) + " and " + std::to_string(Count(false)));
 }
 
 }  // namespace
 
-std::string ManifestTurtle(const std::string& BinaryFile) {
+std::string ManifestTurtle(const TPluginDescription& Plugin, const std::string& BinaryFile) {
   const auto Entry = [&](const char* Uri, const char* Class) {
     return std::string("<") + Uri + ">\n\ta " + Class + " ;\n\tlv2:binary <" + BinaryFile + "> ;\n\trdfs:seeAlso <" +
            kPluginTurtleFile + "> .\n";
   };
-  return std::string(kPrefixes) + Entry(kLV2PluginURI, "lv2:Plugin") + "\n" + Entry(kLV2UIURI, "ui:X11UI");
+  return std::string(kPrefixes) + Entry(Plugin.PluginURI, "lv2:Plugin") + "\n" + Entry(Plugin.EditorURI, "ui:X11UI");
 }
 
-std::string PluginTurtle(TOmbrelDataModule& Module) {
-  if (Module.ParameterProperties().Count() != static_cast<int>(kControlPorts.size()))
-    throw std::runtime_error("the module has " + std::to_string(Module.ParameterProperties().Count()) +
-                             " parameters, the port table " + std::to_string(kControlPorts.size()));
+std::string PluginTurtle(TModuleDriver& Driver) {
+  CheckChannels(Driver);
+  const TVSTModule& Module = Driver.Module();
   std::string Text = kPrefixes;
-  Text += std::string("<") + kLV2PluginURI + ">\n";
+  Text += std::string("<") + Driver.Plugin().PluginURI + ">\n";
   Text += "\ta lv2:Plugin , lv2:CompressorPlugin , doap:Project ;\n";
   Text += "\tdoap:name " + Literal(Module.EffectName()) + " ;\n";
   Text += "\tdoap:maintainer [ foaf:name " + Literal(Module.VendorName()) + " ] ;\n";
@@ -148,21 +164,23 @@ std::string PluginTurtle(TOmbrelDataModule& Module) {
   Text += "\tlv2:microVersion " + std::to_string(Module.VersionRelease()) + " ;\n";
   Text += "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n";
   Text += "\topts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n";
-  Text += std::string("\tui:ui <") + kLV2UIURI + "> ;\n";
+  Text += std::string("\tui:ui <") + Driver.Plugin().EditorURI + "> ;\n";
   TPortWriter Port(Text);
-  for (std::uint32_t i = 0; i < kControlPorts.size(); ++i) ControlPort(Port, Module, i);
+  const TLV2PortLayout Layout(Driver);
+  for (int i = 0; i < Driver.ParameterCount(); ++i) ControlPort(Port, Driver, i);
   for (std::uint32_t i = 0; i < kAudioPorts.size(); ++i) {
     const TLV2AudioPort& Audio = kAudioPorts[i];
-    Port.Begin(kFirstAudioPort + i, Audio.Input ? "lv2:InputPort , lv2:AudioPort" : "lv2:OutputPort , lv2:AudioPort",
-               Audio.Symbol, Audio.Name);
+    Port.Begin(Layout.FirstAudioPort() + i,
+               Audio.Input ? "lv2:InputPort , lv2:AudioPort" : "lv2:OutputPort , lv2:AudioPort", Audio.Symbol,
+               Audio.Name);
     Port.End();
   }
-  for (std::uint32_t i = 0; i < kMeterPorts.size(); ++i) {
-    const TLV2MeterPort& Meter = kMeterPorts[i];
-    Port.Begin(kFirstMeterPort + i, "lv2:OutputPort , lv2:ControlPort", Meter.Symbol, Meter.Name);
-    Port.Range(Meter.Minimum, Meter.Maximum);
+  for (std::uint32_t i = 0; i < Layout.MeterCount(); ++i) {
+    const TMeterDescription& Meter = Driver.Meters()[i];
+    Port.Begin(Layout.FirstMeterPort() + i, "lv2:OutputPort , lv2:ControlPort", Meter.Symbol, Meter.Name);
+    Port.Range(Meter.Minimum_dB, Meter.Maximum_dB);
     Port.Line("units:unit units:db");
     Port.End();
   }
-  return Text + " .\n\n" + UITurtle();
+  return Text + " .\n\n" + UITurtle(Driver);
 }

@@ -15,6 +15,7 @@
 
 #include "FakeHost.h"
 #include "Host/EffectLibrary.h"
+#include "OmbrelParameters.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ std::map<std::string, uint64_t> RenderAll(TGoldenHost& Host) {
   for (const auto& [Setting, Values] : kSettings)
     for (float Rate : {22050.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f}) Add(Setting, Rate, 512, false, false);
   for (int Block : {7, 512}) Add("engaged", 44100, Block, false, true);
-  for (int Index = 0; Index < 12; ++Index) Digests["texts/" + std::to_string(Index)] = Host.Texts(Index);
+  for (int Index = 0; Index < kParamCount; ++Index) Digests["texts/" + std::to_string(Index)] = Host.Texts(Index);
   return Digests;
 }
 

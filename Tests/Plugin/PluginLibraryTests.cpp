@@ -14,6 +14,7 @@
 #include "../LevelSweep.h"
 #include "FakeHost.h"
 #include "Host/EffectLibrary.h"
+#include "OmbrelParameters.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ TEST_F(PluginLibrary, ReportsItsIdentityAndParameters) {
   EXPECT_EQ(Effect.Text(effGetVendorString), "Brannoch");
   EXPECT_EQ(Effect.Text(effGetProductString), "Tarnwick Example");
   EXPECT_EQ(Effect.Dispatch(effGetPlugCategory), 1);
-  ASSERT_EQ(Effect->numParams, 12);
-  const char* Names[12] = {"On/Off",
+  ASSERT_EQ(Effect->numParams, kParamCount);
+  const char* Names[kParamCount] = {"On/Off",
                            "Input",
                            "Output",
                            "Attack",
@@ -113,9 +114,9 @@ TEST_F(PluginLibrary, ReportsItsIdentityAndParameters) {
                            "VUMeterSpeed",
                            "Highpass Frequency",
                            "Highpass Order"};
-  const char* Labels[12] = {"", "dB", "dB", "ms", "ms", "", "", "%", "", "ms", "Hz", ""};
-  const char* Displays[12] = {"On", "0", "0", "1.0", "100", "1:10", "5", "100", "Input", "50", "10", "1"};
-  for (int i = 0; i < 12; ++i) {
+  const char* Labels[kParamCount] = {"", "dB", "dB", "ms", "ms", "", "", "%", "", "ms", "Hz", ""};
+  const char* Displays[kParamCount] = {"On", "0", "0", "1.0", "100", "1:10", "5", "100", "Input", "50", "10", "1"};
+  for (int i = 0; i < kParamCount; ++i) {
     EXPECT_EQ(Effect.Text(effGetParamName, i), Names[i]);
     EXPECT_EQ(Effect.Text(effGetParamLabel, i), Labels[i]) << i;
     EXPECT_EQ(Effect.Text(effGetParamDisplay, i), Displays[i]) << i;

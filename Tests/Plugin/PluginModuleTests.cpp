@@ -18,7 +18,7 @@ TEST_F(PluginModule, DeclaresItsIdentity) {
   EXPECT_EQ(Effect->EffectFlags, 4121);
   EXPECT_EQ(Effect->UniqueID, 0x4F4D424C);
   EXPECT_EQ(Effect->Version, 1000);
-  EXPECT_EQ(Effect->numParams, 12);
+  EXPECT_EQ(Effect->numParams, kParamCount);
   EXPECT_EQ(Effect->numPrograms, 1);
   EXPECT_EQ(Effect->numInputs, 2);
   EXPECT_EQ(Effect->numOutputs, 2);
@@ -32,8 +32,8 @@ TEST_F(PluginModule, DeclaresItsIdentity) {
 }
 
 TEST_F(PluginModule, OpensWithTheTableValuesAndTheirDspSettings) {
-  const float Expected[12] = {0, 0, 0, 1, 100, 10, 5, 100, 0, 50, 10, 1};
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(Module().GetParameter(i), Expected[i]) << i;
+  const float Expected[kParamCount] = {0, 0, 0, 1, 100, 10, 5, 100, 0, 50, 10, 1};
+  for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(Module().GetParameter(i), Expected[i]) << i;
   ASSERT_NE(Module().Amplifier(), nullptr);
   EXPECT_DOUBLE_EQ(Module().Amplifier()->Ratio(), 0.1);
   EXPECT_DOUBLE_EQ(Module().Amplifier()->Knee(), 0.5);
@@ -212,7 +212,7 @@ TEST(PluginLifecycle, ParameterChangesOutsideOpenAndCloseOnlyStore) {
   auto& Module = *static_cast<TOmbrelDataModule*>(static_cast<TBasicVSTModule*>(Effect->User));
   EXPECT_EQ(Module.GRReduction(), 1.0);
   EXPECT_EQ(Module.GRReduction_dB(), 0.0);
-  for (int i = 0; i < 12; ++i) Module.SetParameter(i, 1);
+  for (int i = 0; i < kParamCount; ++i) Module.SetParameter(i, 1);
   Effect.SetSampleRate(48000.0f);
   Effect.Resume();
   EXPECT_EQ(Module.GetParameter(kParamRatio), 1);

@@ -181,7 +181,7 @@ TEST_P(MisuseParameterValue, OutOfRangeClampsAndNonFiniteIsRefused) {
 
 std::vector<TValueCase> EveryParameterWithOddValues() {
   std::vector<TValueCase> Cases;
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < kParamCount; ++i)
     for (float v : {kNaN, kInf, -kInf, -1.0f, 2.0f}) Cases.push_back({i, v});
   return Cases;
 }
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MisuseTextBuffer, ::testing::ValuesIn(EveryTextO
 // that parameter NaN, so the host could never set it again.
 TEST_F(Misuse, ANumberAfterNaNIsStoredAsTheNumber) {
   Effect.Open();
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < kParamCount; ++i) {
     Effect.SetParameter(i, kNaN);
     Effect.SetParameter(i, 0.25f);
     EXPECT_NEAR(Effect.Parameter(i), 0.25f, 1e-5f) << i;

@@ -21,6 +21,7 @@
 
 #include "GUI/Png.h"
 #include "Host/LoadedEffect.h"
+#include "OmbrelParameters.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ int Identity(const std::string& Dll) {
   Check(E.Magic == kEffectMagic, "magic 'VstP'");
   Check(E.UniqueID == ('O' << 24 | 'M' << 16 | 'B' << 8 | 'L'), "unique identifier OMBL");
   Check(E.EffectFlags == 4121, "flags 4121, got " + std::to_string(E.EffectFlags));
-  Check(E.numParams == 12, "12 parameters");
+  Check(E.numParams == kParamCount, std::to_string(kParamCount) + " parameters");
   Check(E.numInputs == 2 && E.numOutputs == 2, "two inputs and two outputs");
   Check(P.Text(effGetEffectName) == "Ombrel Leveling Amplifier", "effect name");
   Check(P.Text(effGetVendorString) == "Brannoch", "vendor");

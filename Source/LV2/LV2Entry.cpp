@@ -48,7 +48,13 @@ const void* ExtensionData(const char*) { return nullptr; }
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const LV2_Descriptor* lv2_descriptor(std::uint32_t Index) {
-  static const LV2_Descriptor Descriptor = {PluginDescription().PluginURI, &Instantiate, &ConnectPort, &Activate,
-                                            &Run, &Deactivate, &Cleanup, &ExtensionData};
+  static const LV2_Descriptor Descriptor = {PluginDescription().PluginURI,
+                                            &Instantiate,
+                                            &ConnectPort,
+                                            &Activate,
+                                            &Run,
+                                            &Deactivate,
+                                            &Cleanup,
+                                            &ExtensionData};
   return Index == 0 ? &Descriptor : nullptr;
 }

@@ -38,7 +38,8 @@ std::vector<std::uint8_t> SaveModuleState(TVSTModuleWithPrograms& Module) {
   }
   const int Count = Module.ParameterProperties().Count();
   std::vector<std::uint8_t> State(static_cast<std::size_t>(Count) * kValueSize);
-  for (int i = 0; i < Count; ++i) WriteValue(State.data() + static_cast<std::size_t>(i) * kValueSize, Module.GetParameter(i));
+  for (int i = 0; i < Count; ++i)
+    WriteValue(State.data() + static_cast<std::size_t>(i) * kValueSize, Module.GetParameter(i));
   return State;
 }
 
@@ -47,7 +48,8 @@ bool LoadModuleState(TVSTModuleWithPrograms& Module, std::span<const std::uint8_
   if (!IsValueState(Module, State)) return false;
   for (std::size_t i = 0; i < State.size() / kValueSize; ++i) {
     const int Index = static_cast<int>(i);
-    Module.StoreParameter(Index, Module.ParameterProperties().Items(Index).InRange(ReadValue(State.data() + i * kValueSize)));
+    Module.StoreParameter(Index,
+                          Module.ParameterProperties().Items(Index).InRange(ReadValue(State.data() + i * kValueSize)));
   }
   return true;
 }

@@ -11,9 +11,9 @@
 namespace {
 
 constexpr const char* kPorts[] = {
-    "enabled",  "input_gain", "output_gain",  "attack",        "release", "ratio", "knee",
-    "mix",      "meter_display", "meter_speed", "hp_frequency", "hp_order", "in_l",  "in_r",
-    "out_l",    "out_r",      "level_in",     "gain_reduction", "level_out",
+    "enabled", "input_gain",    "output_gain", "attack",         "release",   "ratio", "knee",
+    "mix",     "meter_display", "meter_speed", "hp_frequency",   "hp_order",  "in_l",  "in_r",
+    "out_l",   "out_r",         "level_in",    "gain_reduction", "level_out",
 };
 
 TEST(LV2PortIdentity, EveryPortKeepsItsIndexAndSymbol) {

@@ -103,17 +103,17 @@ TEST_F(PluginLibrary, ReportsItsIdentityAndParameters) {
   EXPECT_EQ(Effect.Dispatch(effGetPlugCategory), 1);
   ASSERT_EQ(Effect->numParams, kParamCount);
   const char* Names[kParamCount] = {"On/Off",
-                           "Input",
-                           "Output",
-                           "Attack",
-                           "Release",
-                           "Ratio",
-                           "Soft Knee",
-                           "Mix",
-                           "VUMeterDisplay",
-                           "VUMeterSpeed",
-                           "Highpass Frequency",
-                           "Highpass Order"};
+                                    "Input",
+                                    "Output",
+                                    "Attack",
+                                    "Release",
+                                    "Ratio",
+                                    "Soft Knee",
+                                    "Mix",
+                                    "VUMeterDisplay",
+                                    "VUMeterSpeed",
+                                    "Highpass Frequency",
+                                    "Highpass Order"};
   const char* Labels[kParamCount] = {"", "dB", "dB", "ms", "ms", "", "", "%", "", "ms", "Hz", ""};
   const char* Displays[kParamCount] = {"On", "0", "0", "1.0", "100", "1:10", "5", "100", "Input", "50", "10", "1"};
   for (int i = 0; i < kParamCount; ++i) {

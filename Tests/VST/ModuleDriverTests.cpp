@@ -180,9 +180,9 @@ TYPED_TEST(ModuleDriverBlock, TakesTheRecordEntrysChecks) {
     TypeParam** Inputs;
     TypeParam** Outputs;
     TVstInt32 Frames;
-  } Cases[] = {{Buffers.InPtr, Buffers.OutPtr, 0},       {Buffers.InPtr, Buffers.OutPtr, -4},
-               {nullptr, Buffers.OutPtr, 16},            {Buffers.InPtr, nullptr, 16},
-               {MissingChannel, Buffers.OutPtr, 16},     {Buffers.InPtr, MissingChannel, 16}};
+  } Cases[] = {{Buffers.InPtr, Buffers.OutPtr, 0},   {Buffers.InPtr, Buffers.OutPtr, -4},
+               {nullptr, Buffers.OutPtr, 16},        {Buffers.InPtr, nullptr, 16},
+               {MissingChannel, Buffers.OutPtr, 16}, {Buffers.InPtr, MissingChannel, 16}};
   for (const TCase& c : Cases) {
     Driver.Process(c.Inputs, c.Outputs, c.Frames);
     EXPECT_EQ(Buffers.Out[0], std::vector<TypeParam>(16, TypeParam(-7))) << "not processed";

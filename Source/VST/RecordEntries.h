@@ -14,7 +14,8 @@
 // meter fall-off), hold it only while they change it; no editor code runs under
 // it. UI is the host's user-interface thread; the editor's thread is the one
 // that opened the editor (debug builds report an editor entry on another one:
-// ThreadCheck.h).
+// ThreadCheck.h). The CLAP binding's entries have their table in
+// CLAP/ClapEntry.cpp, and their check in CLAP/ClapThreadCheck.h.
 //
 // Entry                              Thread         Lock                              Must not
 // ---------------------------------  -------------  --------------------------------  -----------------------------

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-TClapTestHost::TClapTestHost()
-    : FRecord{kClapVersion, this,   "Ombrel CLAP test host", "Ombrel", "", "1.0", GetExtension, Request,
-              Request,      Request} {}
+TClapTestHost::TClapTestHost(TIdleService Idle)
+    : FIdle(Idle), FRecord{kClapVersion, this,   "Ombrel CLAP test host", "Ombrel", "", "1.0", GetExtension, Request,
+                           Request,      Request} {}
 
 TClapTestHost::TAudioScope::TAudioScope(TClapTestHost& Host) : FHost(Host) {
   FHost.FAudioThread = std::this_thread::get_id();
@@ -23,12 +23,16 @@ const void* TClapTestHost::GetExtension(const TClapHost* Host, const char* Exten
       [](const TClapHost*) {}, [](const TClapHost*, std::uint32_t, std::uint32_t) { return false; },
       [](const TClapHost*) { return false; }, [](const TClapHost*) { return false; }, [](const TClapHost*, bool) {}};
   static const TClapHostTimerSupport TimerSupport = {RegisterTimer, UnregisterTimer};
-  Of(Host).FAskedExtensions.emplace_back(ExtensionId);
+  static const TClapHostPosixFdSupport FdSupport = {RegisterFd, ModifyFd, UnregisterFd};
+  TClapTestHost& Self = Of(Host);
+  Self.FAskedExtensions.emplace_back(ExtensionId);
   if (std::strcmp(ExtensionId, kClapExtThreadCheck) == 0) return &ThreadCheck;
   if (std::strcmp(ExtensionId, kClapExtParams) == 0) return &Params;
   if (std::strcmp(ExtensionId, kClapExtLatency) == 0) return &Latency;
   if (std::strcmp(ExtensionId, kClapExtGui) == 0) return &Gui;
-  if (std::strcmp(ExtensionId, kClapExtTimerSupport) == 0) return &TimerSupport;
+  const bool Timers = Self.FIdle == TIdleService::Timers;
+  if (std::strcmp(ExtensionId, kClapExtTimerSupport) == 0) return Timers ? &TimerSupport : nullptr;
+  if (std::strcmp(ExtensionId, kClapExtPosixFdSupport) == 0) return Timers ? nullptr : &FdSupport;
   return nullptr;
 }
 
@@ -61,3 +65,16 @@ bool TClapTestHost::RegisterTimer(const TClapHost* Host, std::uint32_t PeriodMs,
 bool TClapTestHost::UnregisterTimer(const TClapHost* Host, TClapId TimerId) {
   return Of(Host).FTimers.erase(TimerId) == 1;
 }
+
+bool TClapTestHost::RegisterFd(const TClapHost* Host, int Fd, std::uint32_t Flags) {
+  return Of(Host).FFds.emplace(Fd, Flags).second;
+}
+
+bool TClapTestHost::ModifyFd(const TClapHost* Host, int Fd, std::uint32_t Flags) {
+  const auto Found = Of(Host).FFds.find(Fd);
+  if (Found == Of(Host).FFds.end()) return false;
+  Found->second = Flags;
+  return true;
+}
+
+bool TClapTestHost::UnregisterFd(const TClapHost* Host, int Fd) { return Of(Host).FFds.erase(Fd) == 1; }

@@ -1,7 +1,7 @@
 // The host record a test hands to a plug-in, with the host extensions plug-ins
-// ask for: the thread check, the parameter services, latency, the editor's
-// and timers. It records
-// what the plug-in asked for and requested, so a test can check it.
+// ask for: the thread check, the parameter services, latency, the editor's,
+// and timers or, in their place, file descriptors watched for the plug-in. It
+// records what the plug-in asked for and requested, so a test can check it.
 #pragma once
 
 #include <atomic>
@@ -15,7 +15,9 @@
 
 class TClapTestHost {
  public:
-  TClapTestHost();
+  // How the host serves a plug-in's periodic work on its main thread.
+  enum class TIdleService { Timers, FileDescriptors };
+  explicit TClapTestHost(TIdleService Idle = TIdleService::Timers);
   TClapTestHost(const TClapTestHost&) = delete;
   TClapTestHost& operator=(const TClapTestHost&) = delete;
 
@@ -29,6 +31,8 @@ class TClapTestHost {
   int LatencyChanges() const { return FLatencyChanges; }
   // The timers registered and not unregistered since, with their periods in milliseconds.
   const std::map<TClapId, std::uint32_t>& Timers() const { return FTimers; }
+  // The file descriptors registered and not unregistered since, with their flags.
+  const std::map<int, std::uint32_t>& Fds() const { return FFds; }
 
   // The thread that made the host is the main thread; while an audio scope lives, its thread is the audio
   // thread instead, as when a host runs the plug-in's audio calls.
@@ -55,7 +59,11 @@ class TClapTestHost {
   static void CLAP_CALL LatencyChanged(const TClapHost* Host);
   static bool CLAP_CALL RegisterTimer(const TClapHost* Host, std::uint32_t PeriodMs, TClapId* TimerId);
   static bool CLAP_CALL UnregisterTimer(const TClapHost* Host, TClapId TimerId);
+  static bool CLAP_CALL RegisterFd(const TClapHost* Host, int Fd, std::uint32_t Flags);
+  static bool CLAP_CALL ModifyFd(const TClapHost* Host, int Fd, std::uint32_t Flags);
+  static bool CLAP_CALL UnregisterFd(const TClapHost* Host, int Fd);
 
+  const TIdleService FIdle;
   TClapHost FRecord;
   const std::thread::id FMainThread = std::this_thread::get_id();
   std::atomic<std::thread::id> FAudioThread{};
@@ -65,4 +73,5 @@ class TClapTestHost {
   int FLatencyChanges = 0;
   std::map<TClapId, std::uint32_t> FTimers;
   TClapId FNextTimerId = 1;
+  std::map<int, std::uint32_t> FFds;
 };

@@ -351,8 +351,8 @@ TEST_F(OmbrelClapState, AShorterStateSetsTheValuesItHolds) {
 TEST_F(OmbrelClapState, RefusesAMalformedStateWholeChangingNothing) {
   Set(kRatio, 4);
   const auto Before = Saved();
-  std::vector<std::uint8_t> Ragged = Before;
-  Ragged.pop_back();
+  ASSERT_EQ(Before.size(), 48u);
+  const std::vector<std::uint8_t> Ragged(Before.begin(), Before.end() - 1);
   std::vector<std::uint8_t> TooLong = Before;
   TooLong.insert(TooLong.end(), {0, 0, 0, 0});
   const struct {

@@ -28,7 +28,14 @@ TVSTModule* OpenedModule(const TPluginDescription& Plugin) {
 
 }  // namespace
 
-TModuleDriver::TModuleDriver(const TPluginDescription& Plugin) : FPlugin(Plugin), FModule(OpenedModule(Plugin)) {}
+TModuleDriver::TModuleDriver(const TPluginDescription& Plugin) : FPlugin(Plugin), FModule(OpenedModule(Plugin)) {
+  try {
+    for (int i = 0; i < ParameterCount(); ++i) FDefaults.push_back(ParameterValue(i));
+  } catch (...) {
+    FModule->HostCallClose(0, 0, nullptr, 0.0f);
+    throw;
+  }
+}
 
 TModuleDriver::~TModuleDriver() {
   try {

@@ -10,6 +10,8 @@
 //  - SetNormalisedParameter and NormalisedParameter: setParameter and
 //    getParameter, with their refusal of a non-finite value and their exact
 //    read-back;
+//  - DefaultValue: the value the parameter holds once the module is open,
+//    as effOpen leaves it;
 //  - Process: the road of the record's process entries (BlockCall.h);
 //  - the state: ModuleState.h.
 //
@@ -22,6 +24,7 @@
 // the audio thread; the others on the host's main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -55,6 +58,8 @@ class TModuleDriver {
   static std::uint32_t ParameterId(int Index) { return static_cast<std::uint32_t>(Index); }
   // The real value.
   float ParameterValue(int Index) const { return FModule->GetParameter(Index); }
+  // The real value the parameter opened with: what a host resets it to.
+  float DefaultValue(int Index) const { return FDefaults[static_cast<std::size_t>(Index)]; }
   // Stores Value held within the parameter's range; nothing is announced to a
   // host. A value that is no finite number, or an index outside the
   // parameters, is refused: nothing runs or changes.
@@ -80,4 +85,5 @@ class TModuleDriver {
 
   const TPluginDescription& FPlugin;
   TVSTModule* FModule;
+  std::vector<float> FDefaults;
 };

@@ -35,7 +35,12 @@ class TDriverModule : public TVSTModule {
 
   void Note(const std::string& Entry) { Log.push_back(Entry); }
   void Changed(TObject*, int Index, float& Value) { Note("change " + std::to_string(Index) + "=" + Text(Value)); }
-  void Opened(TObject*) { Note("open"); }
+  // The values the module opens with.
+  static constexpr float kOpening[2] = {-3, 440};
+  void Opened(TObject*) {
+    Note("open");
+    for (int i = 0; i < 2; ++i) SetParameter(i, kOpening[i]);
+  }
   void Closed(TObject*) { Note("close"); }
   void Suspended(TObject*) { Note("suspend"); }
   void Resumed(TObject*) { Note("resume"); }
@@ -165,6 +170,15 @@ TEST_F(ModuleDriverTest, RealValueIsHeldInRangeAndANonFiniteOneRefused) {
   Driver.SetParameter(-1, 1);
   Driver.SetParameter(Driver.ParameterCount(), 1);
   EXPECT_TRUE(Log().empty()) << "an index outside the parameters is refused";
+}
+
+// A host resets a parameter to the value it opened with, not to the one it holds.
+TEST_F(ModuleDriverTest, DefaultValueIsTheValueTheModuleOpenedWith) {
+  TModuleDriver Driver(kPlugin);
+  Driver.SetParameter(0, 12);
+  Driver.SetParameter(1, 20);
+  EXPECT_EQ(Driver.DefaultValue(0), -3);
+  EXPECT_EQ(Driver.DefaultValue(1), 440);
 }
 
 template <typename T>

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The VST version the module's host handshake asks for.
+constexpr TVstIntPtr kHostVersion = 2400;
+
 TVSTModule* OpenedModule(const TPluginDescription& Plugin) {
   TVSTModule* Module = Plugin.NewModule(&Application());
   try {
@@ -38,6 +41,7 @@ TModuleDriver::TModuleDriver(const TPluginDescription& Plugin) : FPlugin(Plugin)
 }
 
 TModuleDriver::~TModuleDriver() {
+  FEditListener = nullptr;
   try {
     FModule->HostCallClose(0, 0, nullptr, 0.0f);
   } catch (...) {
@@ -74,6 +78,28 @@ void TModuleDriver::ShowMeter(std::size_t Meter, float Level_dB) {
   const TMeterDescription& Description = FPlugin.Meters[Meter];
   if (std::isfinite(Level_dB))
     Description.Show(*FModule, std::clamp(Level_dB, Description.Minimum_dB, Description.Maximum_dB));
+}
+
+void TModuleDriver::SetEditListener(TModuleEditListener* Listener) {
+  FEditListener = Listener;
+  if (!Listener || FModule->AudioMaster()) return;
+  FModule->Effect()->ReservedForHost = reinterpret_cast<TVstIntPtr>(this);
+  FModule->SetAudioMaster(&HostCallback);
+}
+
+TVstIntPtr VST_CALL TModuleDriver::HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr,
+                                                void*, float) {
+  if (Opcode == amVersion) return kHostVersion;
+  if (Effect && Effect->ReservedForHost)
+    reinterpret_cast<TModuleDriver*>(Effect->ReservedForHost)->Announce(Opcode, Index);
+  return 0;
+}
+
+void TModuleDriver::Announce(TVstInt32 Opcode, int Index) {
+  if (!FEditListener || !IsParameterIndex(Index)) return;
+  if (Opcode == amBeginEdit) FEditListener->BeginEdit(Index);
+  if (Opcode == amAutomate) FEditListener->Automate(Index);
+  if (Opcode == amEndEdit) FEditListener->EndEdit(Index);
 }
 
 std::vector<std::uint8_t> TModuleDriver::SaveState() { return SaveModuleState(*FModule); }

@@ -13,7 +13,9 @@
 //  - DefaultValue: the value the parameter holds once the module is open,
 //    as effOpen leaves it;
 //  - Process: the road of the record's process entries (BlockCall.h);
-//  - the state: ModuleState.h.
+//  - the state: ModuleState.h;
+//  - the edit listener: the editor's announcements to its host (amBeginEdit,
+//    amAutomate, amEndEdit), which a binding forwards to its own host.
 //
 // Identities. Hosts store a parameter's index (VST 2.4, LV2's port index), its
 // symbol (LV2) and its id (VST 3, CLAP) in their sessions. The id of parameter
@@ -21,7 +23,8 @@
 // tables, never removed, reordered or renumbered, and a symbol never changes.
 //
 // Threads: the parameter operations on any thread; Process and ReadMeter on
-// the audio thread; the others on the host's main thread.
+// the audio thread; the others on the host's main thread, which is the
+// editor's, and on which a listener hears the edits.
 #pragma once
 
 #include <cstddef>
@@ -32,13 +35,27 @@
 #include "VST/PluginDescription.h"
 #include "VST/VSTModule.h"
 
+// What the module's editor tells its host while the user moves a control:
+// the gesture's begin, each value it stores, the gesture's end. Index names a
+// parameter; the value is the parameter's (TModuleDriver::ParameterValue).
+class TModuleEditListener {
+ public:
+  virtual void BeginEdit(int Index) = 0;
+  virtual void Automate(int Index) = 0;
+  virtual void EndEdit(int Index) = 0;
+
+ protected:
+  ~TModuleEditListener() = default;
+};
+
 class TModuleDriver {
  public:
   // Builds, configures and opens the plug-in's module as a VST 2.4 host's
   // entry call and effOpen do, but without a host callback: the module's calls
   // into a host answer 0. Raises on failure; a module half built is freed.
   explicit TModuleDriver(const TPluginDescription& Plugin);
-  // Closes the module as effClose does: OnClose runs, then the module is destroyed.
+  // Closes the module as effClose does: OnClose runs, then the module is destroyed. The listener hears
+  // nothing of it, not even the end of a gesture the closing cuts short.
   ~TModuleDriver();
   TModuleDriver(const TModuleDriver&) = delete;
   TModuleDriver& operator=(const TModuleDriver&) = delete;
@@ -76,14 +93,23 @@ class TModuleDriver {
   // Shows the module a level measured elsewhere, held within the meter's range; one that is not finite is refused.
   void ShowMeter(std::size_t Meter, float Level_dB);
 
+  // The edits reach Listener from now on, or nothing for null. The first listener gives the module a host
+  // callback of the driver's, which answers the handshake and nothing but the edits: what the module
+  // announced before (its opening values) reached no one.
+  void SetEditListener(TModuleEditListener* Listener);
+
   std::vector<std::uint8_t> SaveState();
   // False, changing nothing, when the state is refused.
   bool LoadState(std::span<const std::uint8_t> State);
 
  private:
   bool IsParameterIndex(int Index) const { return Index >= 0 && Index < ParameterCount(); }
+  static TVstIntPtr VST_CALL HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
+                                          void* Ptr, float Opt);
+  void Announce(TVstInt32 Opcode, int Index);
 
   const TPluginDescription& FPlugin;
   TVSTModule* FModule;
   std::vector<float> FDefaults;
+  TModuleEditListener* FEditListener = nullptr;
 };

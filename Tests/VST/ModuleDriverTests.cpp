@@ -181,6 +181,36 @@ TEST_F(ModuleDriverTest, DefaultValueIsTheValueTheModuleOpenedWith) {
   EXPECT_EQ(Driver.DefaultValue(1), 440);
 }
 
+class TEditLog final : public TModuleEditListener {
+ public:
+  void BeginEdit(int Index) override { Edits.push_back("begin " + std::to_string(Index)); }
+  void Automate(int Index) override { Edits.push_back("automate " + std::to_string(Index)); }
+  void EndEdit(int Index) override { Edits.push_back("end " + std::to_string(Index)); }
+
+  std::vector<std::string> Edits;
+};
+
+// The editor's gesture as the module announces it to its host, heard only while a listener is set.
+TEST_F(ModuleDriverTest, TheEditListenerHearsTheEditorsGestures) {
+  TModuleDriver Driver(kPlugin);
+  TVSTModule& Module = Driver.Module();
+  const auto Gesture = [&Module] {
+    Module.BeginParameterEdit(1);
+    Module.SetParameter(1, 300);
+    Module.EndParameterEdit(1);
+  };
+  TEditLog Log;
+  Gesture();
+  Driver.SetEditListener(&Log);
+  Gesture();
+  Module.Automate(2, 0.5f);
+  EXPECT_EQ(Log.Edits, (std::vector<std::string>{"begin 1", "automate 1", "end 1"})) << "index 2 names no parameter";
+  EXPECT_EQ(Driver.ParameterValue(1), 300);
+  Driver.SetEditListener(nullptr);
+  Gesture();
+  EXPECT_EQ(Log.Edits.size(), 3u) << "without a listener nothing is heard";
+}
+
 template <typename T>
 class ModuleDriverBlock : public ModuleDriverTest {};
 using TSampleTypes = ::testing::Types<float, double>;

@@ -57,6 +57,13 @@ void TModuleDriver::SetParameter(int Index, float Value) {
   FModule->StoreParameter(Index, Parameter(Index).InRange(Value));
 }
 
+std::optional<TParameterText> TModuleDriver::DisplayOf(int Index, float Value) {
+  if (!IsParameterIndex(Index) || !std::isfinite(Value)) return std::nullopt;
+  if (!FTexts) FTexts = std::make_unique<TModuleDriver>(FPlugin);
+  FTexts->SetParameter(Index, Value);
+  return TParameterText{FTexts->Module().GetParameterDisplay(Index), FTexts->Module().GetParameterLabel(Index)};
+}
+
 void TModuleDriver::Process(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
   RunBlock<float>([this]() -> TBasicVSTModule* { return FModule; }, &TBasicVSTModule::HostCallProcess32Replacing,
                   Inputs, Outputs, SampleFrames);

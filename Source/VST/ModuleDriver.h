@@ -12,6 +12,8 @@
 //    read-back;
 //  - DefaultValue: the value the parameter holds once the module is open,
 //    as effOpen leaves it;
+//  - DisplayOf: effGetParamDisplay and effGetParamLabel, for a value the
+//    module need not hold;
 //  - Process: the road of the record's process entries (BlockCall.h);
 //  - the state: ModuleState.h;
 //  - the edit listener: the editor's announcements to its host (amBeginEdit,
@@ -29,7 +31,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "VST/PluginDescription.h"
@@ -46,6 +51,13 @@ class TModuleEditListener {
 
  protected:
   ~TModuleEditListener() = default;
+};
+
+// What a host shows for a parameter's value: its display text and its label (the unit).
+struct TParameterText {
+  std::string Display, Label;
+
+  bool operator==(const TParameterText&) const = default;
 };
 
 class TModuleDriver {
@@ -81,6 +93,11 @@ class TModuleDriver {
   // host. A value that is no finite number, or an index outside the
   // parameters, is refused: nothing runs or changes.
   void SetParameter(int Index, float Value);
+  // The texts of Value held within the parameter's range, whatever the parameter holds; none for a value that
+  // is no finite number or an index outside the parameters. A module's display and label handlers read the
+  // value the module holds, so a second module of the plug-in's, opened on the first call and never
+  // processing, holds Value for them: this one changes nothing. On the main thread.
+  std::optional<TParameterText> DisplayOf(int Index, float Value);
   float NormalisedParameter(int Index) const { return FModule->HostCallGetParameter(Index); }
   void SetNormalisedParameter(int Index, float Value) { FModule->HostCallSetParameter(Index, Value); }
 
@@ -112,4 +129,6 @@ class TModuleDriver {
   TVSTModule* FModule;
   std::vector<float> FDefaults;
   TModuleEditListener* FEditListener = nullptr;
+  // The module that formats values for DisplayOf.
+  std::unique_ptr<TModuleDriver> FTexts;
 };

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,19 @@ class TDriverModule : public TVSTModule {
   }
 
   static std::string Text(float Value) { return std::to_string(Value); }
+  // The first parameter's texts, read from the value the module holds.
+  void Display(TObject*, int Index, std::string& Text) { Text = std::to_string(static_cast<int>(GetParameter(Index))); }
+  void Label(TObject*, int Index, std::string& Text) { Text = GetParameter(Index) < 0 ? "cut" : "boost"; }
 
  protected:
   void ApplyConfiguration() override {
     if (Chunks) SetFlags({effFlagsCanReplacing, effFlagsProgramChunks});
     AddParameter(-24, 24, ctLinear, 1);
     AddParameter(1, 1000, ctLogarithmic, 1000);
+    ParameterProperties().Items(0).OnCustomParameterDisplay =
+        TCustomParameterDisplayEvent::Bind<&TDriverModule::Display>(this);
+    ParameterProperties().Items(0).OnCustomParameterLabel =
+        TCustomParameterLabelEvent::Bind<&TDriverModule::Label>(this);
     TVstProgram& Program = Programs().Add();
     Program.OnStoreChunk = TChunkEvent::Bind<&TDriverModule::StoreChunk>(this);
     Program.OnLoadChunk = TChunkEvent::Bind<&TDriverModule::LoadChunk>(this);
@@ -179,6 +187,26 @@ TEST_F(ModuleDriverTest, DefaultValueIsTheValueTheModuleOpenedWith) {
   Driver.SetParameter(1, 20);
   EXPECT_EQ(Driver.DefaultValue(0), -3);
   EXPECT_EQ(Driver.DefaultValue(1), 440);
+}
+
+// The texts of any value, as the module's display and label handlers give them for the value held.
+TEST_F(ModuleDriverTest, DisplayOfAValueIsItsTextsWhateverTheParameterHolds) {
+  const struct {
+    int Index;
+    float Value;
+    std::optional<TParameterText> Texts;
+  } Cases[] = {{0, -6.5f, TParameterText{"-6", "cut"}},
+               {0, 12, TParameterText{"12", "boost"}},
+               {0, 100, TParameterText{"24", "boost"}},
+               {0, kNaN, std::nullopt},
+               {0, kInf, std::nullopt},
+               {2, 1, std::nullopt},
+               {-1, 1, std::nullopt}};
+  TModuleDriver Driver(kPlugin);
+  Driver.SetParameter(0, 5);
+  for (const auto& c : Cases) EXPECT_EQ(Driver.DisplayOf(c.Index, c.Value), c.Texts) << c.Index << " at " << c.Value;
+  EXPECT_EQ(Driver.ParameterValue(0), 5) << "formatting changes no value";
+  EXPECT_EQ(Driver.Module().GetParameterDisplay(0), "5");
 }
 
 class TEditLog final : public TModuleEditListener {

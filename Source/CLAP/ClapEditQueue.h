@@ -10,7 +10,12 @@
 #include <atomic>
 #include <cstdint>
 
-#include "ClapModule.h"
+// What the editor did to a parameter.
+enum class TClapEdit {
+  GestureBegin,
+  Value,  // the parameter has a new value the host should record
+  GestureEnd,
+};
 
 class TClapEditQueue {
  public:

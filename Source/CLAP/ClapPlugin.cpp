@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,11 +31,13 @@ void CopyText(char* Buffer, std::size_t Capacity, const std::string& Text) {
   Buffer[Count] = '\0';
 }
 
-std::uint32_t FlagsOf(TClapParamKind Kind) {
-  switch (Kind) {
-    case TClapParamKind::Bypass: return cpfIsAutomatable | cpfIsBypass | cpfIsStepped;
-    case TClapParamKind::Enumeration: return cpfIsAutomatable | cpfIsEnum | cpfIsStepped;
-    case TClapParamKind::Plain: break;
+// CLAP's bypass is 1 bypasses; a switch the other way round is a stepped parameter of its own.
+std::uint32_t FlagsOf(TParameterDesignation Designation) {
+  switch (Designation) {
+    case pdBypass: return cpfIsAutomatable | cpfIsBypass | cpfIsStepped;
+    case pdEnumeration: return cpfIsAutomatable | cpfIsEnum | cpfIsStepped;
+    case pdEnable: return cpfIsAutomatable | cpfIsStepped;
+    case pdPlain: break;
   }
   return cpfIsAutomatable;
 }
@@ -152,7 +156,7 @@ bool TClapPluginInstance::ParamInfo(std::uint32_t Index, TClapParamInfo& Info) c
   const TClapParamDescription Param = FModule->Parameter(static_cast<int>(Index));
   Info = TClapParamInfo{};
   Info.Id = Index;
-  Info.Flags = FlagsOf(Param.Kind);
+  Info.Flags = FlagsOf(Param.Designation);
   CopyText(Info.Name, sizeof(Info.Name), Param.Name);
   CopyText(Info.Module, sizeof(Info.Module), Param.Group);
   Info.MinValue = Param.Min;
@@ -169,8 +173,9 @@ bool TClapPluginInstance::ParamValue(TClapId Id, double& Value) const {
 
 bool TClapPluginInstance::ValueToText(TClapId Id, double Value, char* Buffer, std::uint32_t Capacity) {
   if (!IsParam(Id) || !Buffer || Capacity == 0) return false;
-  CopyText(Buffer, Capacity, FModule->ValueText(static_cast<int>(Id), Value));
-  return true;
+  const std::optional<std::string> Text = FModule->ValueText(static_cast<int>(Id), Value);
+  if (Text) CopyText(Buffer, Capacity, *Text);
+  return Text.has_value();
 }
 
 void TClapPluginInstance::Flush(const TClapInputEvents* In, const TClapOutputEvents* Out) {

@@ -20,7 +20,7 @@
 #include "ClapModule.h"
 #include "ClapThreadCheck.h"
 
-class TClapPluginInstance final : public TClapEditListener {
+class TClapPluginInstance final : public TModuleEditListener {
  public:
   TClapPluginInstance(const TClapPluginDescriptor& Descriptor, const TClapHost& Host, const TClapPlugin& EntryTable);
   TClapPluginInstance(const TClapPluginInstance&) = delete;
@@ -52,8 +52,10 @@ class TClapPluginInstance final : public TClapEditListener {
 
   TClapEditor& Editor() { return *FEditor; }
 
-  // On the editor's thread.
-  void Edited(TClapEdit Edit, int Index) override;
+  // The editor's edits, on the editor's thread.
+  void BeginEdit(int Index) override { Edited(TClapEdit::GestureBegin, Index); }
+  void Automate(int Index) override { Edited(TClapEdit::Value, Index); }
+  void EndEdit(int Index) override { Edited(TClapEdit::GestureEnd, Index); }
 
  private:
   template <typename TSample>
@@ -61,6 +63,7 @@ class TClapPluginInstance final : public TClapEditListener {
   template <typename TSample>
   void RunPiece(TSample* const* Inputs, TSample* const* Outputs, std::uint32_t Offset, std::uint32_t Frames);
   void Apply(const TClapEventHeader& Event);
+  void Edited(TClapEdit Edit, int Index);
   void SendEdits(const TClapOutputEvents* Out);
   bool IsParam(TClapId Id) const { return Id < ParamCount(); }
 

@@ -178,6 +178,8 @@ TEST_F(OmbrelClap, ValueTextsAreTheDisplayAndLabelOfThatValue) {
     ASSERT_TRUE(Params->ValueToText(&Instance.Plugin(), Case.Param, Case.Value, Text, sizeof(Text)));
     EXPECT_STREQ(Text, Case.Text);
   }
+  char Text[64] = {};
+  EXPECT_FALSE(Params->ValueToText(&Instance.Plugin(), kInput, NAN, Text, sizeof(Text))) << "no text for no number";
   EXPECT_EQ(Instance.ParamValue(kAttack), 1) << "formatting changes no value";
   double Value = 0;
   EXPECT_FALSE(Params->TextToValue(&Instance.Plugin(), kRatio, "4", &Value)) << "as effString2Parameter: no parser";

@@ -71,8 +71,10 @@ class TClapPluginInstance final : public TModuleEditListener {
   const TClapHost& FHost;
   const TClapHostParams* FHostParams = nullptr;
   TClapThreadCheck FThreadCheck;
-  std::unique_ptr<TClapModule> FModule;
-  std::unique_ptr<TClapEditor> FEditor;
+  // Declared before the module and the editor, so that the end of a gesture that closing the editor
+  // announces as the instance goes still finds them.
   TClapEditQueue FEdits;
   std::atomic<bool> FProcessing{false};
+  std::unique_ptr<TClapModule> FModule;
+  std::unique_ptr<TClapEditor> FEditor;
 };

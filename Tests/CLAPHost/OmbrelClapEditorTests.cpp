@@ -1,10 +1,13 @@
 // Our plug-in's editor through CLAP's GUI extension, embedded in a host window
 // of the test's on a private Xvfb: its fixed size, its idle from the host's
-// timer (or a file descriptor the host watches), and an edit on the editor
-// reaching the host as a parameter value event.
+// timer (or a file descriptor the host watches), an edit on the editor
+// reaching the host as a parameter value event, and a dial's drag as a
+// gesture around its values.
 #include <poll.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "../XTestScene.h"
 #include "ClapEventLists.h"
@@ -16,7 +19,30 @@ namespace {
 
 constexpr char kPluginId[] = "urn:ombrel:leveling-amplifier";
 constexpr TSpot kLED{85, 151};
+constexpr TSpot kDialRatio{208, 68};
 constexpr TClapId kOnOff = 0;
+constexpr TClapId kRatio = 5;
+
+// Each parameter event of the list as its kind and parameter.
+std::vector<std::string> ParamEvents(const TClapOutputEventList& Events) {
+  std::vector<std::string> Seen;
+  for (const TClapEventHeader* Event : Events.Events()) {
+    const bool Value = Event->Type == cetParamValue;
+    const TClapId Param = Value ? reinterpret_cast<const TClapEventParamValue*>(Event)->ParamId
+                                : reinterpret_cast<const TClapEventParamGesture*>(Event)->ParamId;
+    const char* Kind = Value ? "value " : Event->Type == cetParamGestureBegin ? "begin " : "end ";
+    Seen.push_back(Kind + std::to_string(Param));
+  }
+  return Seen;
+}
+
+// A gesture on Param as the host hears it: its begin, Values values, its end.
+std::vector<std::string> Gesture(TClapId Param, std::size_t Values) {
+  std::vector<std::string> Events(Values, "value " + std::to_string(Param));
+  Events.insert(Events.begin(), "begin " + std::to_string(Param));
+  Events.push_back("end " + std::to_string(Param));
+  return Events;
+}
 
 class OmbrelClapEditor : public XTestScene {
  protected:
@@ -54,6 +80,24 @@ class OmbrelClapEditor : public XTestScene {
   Window Editor() {
     const std::vector<Window> Kids = Children(Parent);
     return Kids.size() == 1 ? Kids[0] : 0;
+  }
+  // Drags the ratio dial by DY pixels; the events the host receives until the gesture ends, from flushes or,
+  // while processing, from blocks.
+  std::vector<std::string> DragTheRatioDial(int DY, bool Processing) {
+    TClapOutputEventList Out;
+    Drag(Editor(), kDialRatio, DY);
+    IdleUntil([&] {
+      TClapInputEventList In;
+      if (Processing) {
+        TClapInstance::TChannels<float> Input(2, std::vector<float>(64)), Output;
+        Instance->Process(Input, Output, In, Out);
+      } else {
+        Instance->Extension<TClapPluginParams>(kClapExtParams)->Flush(Plugin, In.Record(), Out.Record());
+      }
+      const std::vector<std::string> Seen = ParamEvents(Out);
+      return !Seen.empty() && Seen.back() == "end 5";
+    });
+    return ParamEvents(Out);
   }
   void ClickTheLamp() {
     MoveTo(Editor(), kLED);
@@ -135,6 +179,21 @@ TEST_F(OmbrelClapEditor, AnEditWhileProcessingReachesTheHostWithTheNextBlock) {
   ASSERT_EQ(Instance->Process(Input, Output, In, Out), cpsContinue);
   EXPECT_EQ(ValueEvent(Out, kOnOff), 1.0);
   EXPECT_EQ(ClapHost->FlushRequests(), 0);
+}
+
+// The editor frames a drag with its edit's begin and end: a gesture around the values, whichever road carries it.
+TEST_F(OmbrelClapEditor, ADialDragReachesTheHostAsAGestureAroundItsValues) {
+  ASSERT_TRUE(Open(TClapTestHost::TIdleService::Timers));
+  const std::vector<std::string> Flushed = DragTheRatioDial(-40, false);
+  ASSERT_GT(Flushed.size(), 2u);
+  EXPECT_EQ(Flushed, Gesture(kRatio, Flushed.size() - 2)) << "through flushes";
+  const double Raised = Instance->ParamValue(kRatio);
+  EXPECT_GT(Raised, 10) << "the dial went up from its default";
+  Instance->Activate(48000, 64);
+  const std::vector<std::string> Processed = DragTheRatioDial(30, true);
+  ASSERT_GT(Processed.size(), 2u);
+  EXPECT_EQ(Processed, Gesture(kRatio, Processed.size() - 2)) << "through blocks";
+  EXPECT_LT(Instance->ParamValue(kRatio), Raised) << "and down again";
 }
 
 }  // namespace

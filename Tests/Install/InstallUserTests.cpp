@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 
 const std::string kURI = "urn:ombrel:leveling-amplifier";
 const fs::path kBundle = fs::path(".lv2") / "ombrel-leveling-amplifier.lv2";
+const fs::path kClap = fs::path(".clap") / "Ombrel Leveling Amplifier.clap";
 
 std::string ReadFile(const fs::path& Path) {
   std::ifstream In(Path, std::ios::binary);
@@ -118,6 +119,7 @@ TEST_F(InstallUser, PutsEachFormatInItsFolderAsItWasBuilt) {
       {kBundle / "manifest.ttl", fs::path(OMBREL_LV2_LIBRARY).parent_path() / "manifest.ttl"},
       {kBundle / "ombrel-leveling-amplifier.ttl",
        fs::path(OMBREL_LV2_LIBRARY).parent_path() / "ombrel-leveling-amplifier.ttl"},
+      {kClap, OMBREL_CLAP_LIBRARY},
       {".local/bin/vsthost", VSTHOST_EXE},
       {".local/share/doc/ombrel-leveling-amplifier/LICENSE", fs::path(OMBREL_SOURCE_DIR) / "LICENSE"},
       {".local/share/doc/ombrel-leveling-amplifier/manual.html", fs::path(OMBREL_SOURCE_DIR) / "docs/manual.html"},
@@ -148,7 +150,9 @@ TEST_F(InstallUser, TheLogoFindsTheManualBesideEachInstalledLibrary) {
   Install();
   const struct {
     fs::path Library, Folder;
-  } Formats[] = {{".vst/OmbrelLevelingAmplifier.so", ".vst"}, {kBundle / "ombrel-leveling-amplifier.so", kBundle}};
+  } Formats[] = {{".vst/OmbrelLevelingAmplifier.so", ".vst"},
+                 {kBundle / "ombrel-leveling-amplifier.so", kBundle},
+                 {kClap, ".clap"}};
   for (const auto& [Library, Folder] : Formats) {
     const fs::path Page = Home / Folder / "ombrel-leveling-amplifier" / "manual.html";
     ASSERT_TRUE(fs::is_regular_file(Page)) << Page;
@@ -218,6 +222,17 @@ TEST_F(InstallComponents, TheLicenceGoesWithTheManual) {
   const fs::path Doc = Home / "prefix/share/doc/ombrel-leveling-amplifier";
   EXPECT_TRUE(fs::is_regular_file(Doc / "manual.html"));
   EXPECT_EQ(ReadFile(Doc / "LICENSE"), ReadFile(fs::path(OMBREL_SOURCE_DIR) / "LICENSE"));
+}
+
+// Installed system-wide, each library's logo finds the one manual in <prefix>/share/doc.
+TEST_F(InstallComponents, TheLogoFindsTheManualInThePrefix) {
+  const TRun Installed = CMakeInstall({});
+  ASSERT_EQ(Installed.Status, 0) << Installed.Output;
+  const fs::path Prefix = Home / "prefix";
+  const fs::path Page = Prefix / "share/doc/ombrel-leveling-amplifier/manual.html";
+  ASSERT_TRUE(fs::is_regular_file(Page));
+  for (const fs::path Library : {"lib/vst/OmbrelLevelingAmplifier.so", "lib/clap/Ombrel Leveling Amplifier.clap"})
+    EXPECT_EQ(FindOmbrelManual(Prefix / Library), fs::canonical(Page)) << Library;
 }
 
 }  // namespace

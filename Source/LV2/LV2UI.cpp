@@ -11,9 +11,6 @@
 
 namespace {
 
-// The VST version the module's host handshake asks for.
-constexpr TVstIntPtr kHostVersion = 2400;
-
 void* ParentWindow(const LV2_Feature* const* Features) {
   void* Parent = lv2_features_data(Features, LV2_UI__parent);
   if (!Parent) throw std::runtime_error("the host passed no parent window");
@@ -27,8 +24,8 @@ void AnnounceSize(const LV2_Feature* const* Features, const TVSTEditorForm& Form
 
 }  // namespace
 
-// The callback is given only once the module is open and its editor shown, so
-// neither the opening values nor the first showing reach the ports.
+// The edits are listened to only once the module is open and its editor shown,
+// so neither the opening values nor the first showing reach the ports.
 TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV2_Feature* const* Features)
     : FDriver(PluginDescription()),
       FWrite(Write),
@@ -39,18 +36,16 @@ TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV
   if (!Form || !Form->NativeWindow()) throw std::runtime_error("the editor cannot show in the host's window");
   FWidget = Form->NativeWindow()->Handle();
   AnnounceSize(Features, *FDriver.Module().EditorForm());
-  FDriver.Module().Effect()->ReservedForHost = reinterpret_cast<TVstIntPtr>(this);
-  FDriver.Module().SetAudioMaster(&HostCallback);
+  FDriver.SetEditListener(this);
 }
 
 // The end of a gesture that closing the editor cuts short still reaches the
-// host; from then on nothing does.
+// host; from then on nothing does (the driver's closing is heard by no one).
 TLV2UI::~TLV2UI() {
   try {
     FDriver.Module().HostCallEditClose(0, 0, nullptr, 0.0f);
   } catch (...) {
   }
-  FDriver.Module().Effect()->ReservedForHost = 0;
 }
 
 void TLV2UI::Idle() { FDriver.Module().HostCallEditIdle(0, 0, nullptr, 0.0f); }
@@ -75,24 +70,13 @@ void TLV2UI::ShowControl(std::uint32_t Port, float Value) {
 
 void TLV2UI::ShowMeter(std::uint32_t Meter, float Value) { FDriver.ShowMeter(Meter, Value); }
 
-TVstIntPtr VST_CALL TLV2UI::HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr, void*,
-                                         float) {
-  if (Opcode == amVersion) return kHostVersion;
-  auto* UI = Effect ? reinterpret_cast<TLV2UI*>(Effect->ReservedForHost) : nullptr;
-  if (!UI) return 0;
-  if (Opcode == amAutomate) UI->WriteControl(Index);
-  if (Opcode == amBeginEdit || Opcode == amEndEdit) UI->TouchControl(Index, Opcode == amBeginEdit);
-  return 0;
-}
-
 // The parameter's stored real value, not the normalised one the announcement carries.
-void TLV2UI::WriteControl(int Parameter) {
-  if (Parameter < 0 || Parameter >= FDriver.ParameterCount()) return;
+void TLV2UI::Automate(int Parameter) {
   const float Value = PortValueOfParameter(FDriver.Parameter(Parameter), FDriver.ParameterValue(Parameter));
   FWrite(FController, static_cast<std::uint32_t>(Parameter), sizeof(Value), 0, &Value);
 }
 
 void TLV2UI::TouchControl(int Parameter, bool Grabbed) {
-  if (Parameter < 0 || Parameter >= FDriver.ParameterCount() || !FTouch || !FTouch->touch) return;
+  if (!FTouch || !FTouch->touch) return;
   FTouch->touch(FTouch->handle, static_cast<std::uint32_t>(Parameter), Grabbed);
 }

@@ -2,8 +2,8 @@
 // module of the plug-in's class that never processes, opened as an instance's
 // module is (so the editor form class and the opening values are the
 // plug-in's), and opens that module's editor in the host's parent window the
-// way a VST 2.4 host does, with a host callback of ours. The module's value
-// storage holds what the ports say:
+// way a VST 2.4 host does, listening to its edits (the driver's edit
+// listener). The module's value storage holds what the ports say:
 //  - a control port's event stores its value as the parameter's real value
 //    (clamped, a non-finite one refused); the framework shows the change on
 //    the form at the next idle, and nothing goes back to the host;
@@ -23,7 +23,7 @@
 
 #include "VST/ModuleDriver.h"
 
-class TLV2UI {
+class TLV2UI final : private TModuleEditListener {
  public:
   // Raises when the host passes no parent window or the editor cannot show in it.
   TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV2_Feature* const* Features);
@@ -40,10 +40,10 @@ class TLV2UI {
   void Idle();
 
  private:
-  // The module's host: the handshake, and gestures to the ports.
-  static TVstIntPtr VST_CALL HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
-                                          void* Ptr, float Opt);
-  void WriteControl(int Parameter);
+  // The editor's gestures, to the ports.
+  void BeginEdit(int Parameter) override { TouchControl(Parameter, true); }
+  void Automate(int Parameter) override;
+  void EndEdit(int Parameter) override { TouchControl(Parameter, false); }
   void TouchControl(int Parameter, bool Grabbed);
   void ShowControl(std::uint32_t Port, float Value);
   void ShowMeter(std::uint32_t Meter, float Value);

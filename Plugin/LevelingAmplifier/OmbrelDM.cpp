@@ -70,6 +70,19 @@ void TOmbrelDataModule::VSTModuleReset(TObject*) {
   PublishGainReduction();
 }
 
+// An amplifier gets its gain from its first frame on; until then a new one holds 0.
+void TOmbrelDataModule::ClearHistory() {
+  std::lock_guard Guard(*FCriticalSection);
+  if (FOmbrels) {
+    FOmbrels->Reset();
+    FOmbrels->EndBlock(FOmbrels->Detector(), 0);
+  }
+  if (FHighpass) FHighpass->ResetStates();
+  FInLevel.store(0, std::memory_order_relaxed);
+  FOutLevel.store(0, std::memory_order_relaxed);
+  PublishGainReduction();
+}
+
 void TOmbrelDataModule::VSTModuleSampleRateChange(TObject*, float Rate) {
   if (!(std::fabs(Rate) > 0)) return;
   std::lock_guard Guard(*FCriticalSection);

@@ -63,6 +63,10 @@ class TOmbrelDataModule final : public TVSTModule {
   void VSTModuleOpen(TObject* Sender);
   void VSTModuleClose(TObject* Sender);
   void VSTModuleReset(TObject* Sender);
+  // Everything that depends on earlier blocks back to an opened module's start:
+  // the detector and its gain, the high-pass states, the level followers.
+  // For the formats whose activation asks for it; VST 2.4's resume is VSTModuleReset.
+  void ClearHistory();
   void VSTModuleSampleRateChange(TObject* Sender, float SampleRate);
   void VSTModuleSoftBypass(TObject* Sender, bool isBypass);
 

@@ -1,5 +1,6 @@
 // What the format bindings know of this plug-in beyond its module's
-// configuration: its module, its LV2 URIs and the three levels it measures.
+// configuration: its module, its LV2 URIs, the three levels it measures and
+// how an activation clears its history.
 // The URIs and the meters' symbols are stored by hosts and never change; a new
 // meter goes at the end of the list.
 #include <array>
@@ -29,11 +30,14 @@ constexpr std::array<TMeterDescription, 3> kMeters = {{
     {"level_out", "Output Level", -120, 24, &Read<&M::OutLevel_dB>, &Show<&M::SetOutLevel_dB>},
 }};
 
+void ClearHistory(TVSTModule& Module) { static_cast<M&>(Module).ClearHistory(); }
+
 constexpr TPluginDescription kDescription = {
     .NewModule = &NewModule,
     .PluginURI = "urn:ombrel:leveling-amplifier",
     .EditorURI = "urn:ombrel:leveling-amplifier#ui",
     .Meters = kMeters,
+    .ClearHistory = &ClearHistory,
 };
 
 }  // namespace

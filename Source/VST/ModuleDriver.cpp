@@ -48,6 +48,13 @@ TModuleDriver::~TModuleDriver() {
   }
 }
 
+// effMainsChanged's resume, then a new instance's start: LV2, VST 3 and CLAP
+// require an activation to forget every earlier block.
+void TModuleDriver::Activate() {
+  FModule->Resume();
+  if (FPlugin.ClearHistory) FPlugin.ClearHistory(*FModule);
+}
+
 const TCustomVstParameterProperty& TModuleDriver::Parameter(int Index) const {
   return FModule->ParameterProperties().Items(Index);
 }

@@ -3,7 +3,9 @@
 // format. A binding translates its host's calls into these and back. Each
 // operation is the one its VST 2.4 counterpart runs, so a module behaves the
 // same in every format:
-//  - Activate and Deactivate: effMainsChanged's resume and suspend;
+//  - Activate and Deactivate: effMainsChanged's resume and suspend; activating
+//    also clears the module's history (TPluginDescription::ClearHistory), as the
+//    formats other than VST 2.4 ask of an activation;
 //  - SetSampleRate and SetMaxBlockSize: effSetSampleRate and effSetBlockSize;
 //  - SetParameter: the module's real-value storage (its change handlers, its
 //    lock, the editor's follow-up), as the plug-in's own changes store;
@@ -76,7 +78,7 @@ class TModuleDriver {
   TVSTModule& Module() const { return *FModule; }
   const TPluginDescription& Plugin() const { return FPlugin; }
 
-  void Activate() { FModule->Resume(); }
+  void Activate();
   void Deactivate() { FModule->Suspend(); }
   void SetSampleRate(double SampleRate) { FModule->SetSampleRate(static_cast<float>(SampleRate)); }
   void SetMaxBlockSize(TVstInt32 Frames) { FModule->SetBlockSize(Frames); }

@@ -31,6 +31,11 @@ struct TPluginDescription {
   const char* EditorURI;
   // In the order their identities are frozen: new meters only at the end.
   std::span<const TMeterDescription> Meters;
+  // Returns everything of the module that depends on earlier blocks (its
+  // filters' and detectors' states, its level followers) to what a new
+  // instance starts with, so that its next block renders as a new instance's.
+  // Null for a module without history.
+  void (*ClearHistory)(TVSTModule& Module) = nullptr;
 };
 
 const TPluginDescription& PluginDescription();

@@ -53,13 +53,18 @@ bool SameBits(const TResult& a, const TResult& b) {
   return SameBits(a.Audio, b.Audio) && std::memcmp(a.Meters.data(), b.Meters.data(), sizeof(a.Meters)) == 0;
 }
 
+// The test signal through Plugin in runs of Block frames, and the meters after it.
+TResult Render(TLV2Plugin& Plugin, std::uint32_t Block = kFrames) {
+  TResult Result{Plugin.Render(TestSignal(kFrames, kRate), Block), {}};
+  for (std::uint32_t i = 0; i < 3; ++i) Result.Meters[i] = Plugin.Meter(kLevelIn + i);
+  return Result;
+}
+
 // A fresh instance with Settings renders the test signal in one block.
 TResult Render(const TSettings& Settings, std::uint32_t Block = kFrames) {
   TLV2Plugin Plugin(kRate);
   Apply(Plugin, Settings);
-  TResult Result{Plugin.Render(TestSignal(kFrames, kRate), Block), {}};
-  for (std::uint32_t i = 0; i < 3; ++i) Result.Meters[i] = Plugin.Meter(kLevelIn + i);
-  return Result;
+  return Render(Plugin, Block);
 }
 
 TEST(LV2Descriptor, DescribesOnePluginAndNoExtension) {
@@ -173,6 +178,25 @@ TEST(LV2Binding, EnabledPortIsTheBypass) {
     Plugin.Control(kEnabled) = Value;
     EXPECT_EQ(SameBits(Plugin.Render(Signal, 512), Signal), Bypassed) << "enabled = " << Value;
   }
+}
+
+// lv2core: activate after deactivate starts over. A high-pass at 1 Hz of order
+// 4 remembers a loud start for seconds; the followers and the detector for less.
+TEST(LV2Binding, ActivationAfterDeactivationRendersAsANewInstance) {
+  const TSettings Settings = {{kHpFrequency, 1}, {kHpOrder, 4}, {kInputGain, 12}, {kMeterSpeed, 1000}};
+  TLV2Plugin Used(kRate);
+  Apply(Used, Settings);
+  const TResult First = Render(Used, 512);
+  Used.Deactivate();
+  Used.Activate();
+  Used.SetMeters(kNaN);
+  Used.Run(0);
+  TLV2Plugin Fresh(kRate);
+  Apply(Fresh, Settings);
+  Fresh.Run(0);
+  for (std::uint32_t Meter = kLevelIn; Meter <= kLevelOut; ++Meter)
+    EXPECT_EQ(Used.Meter(Meter), Fresh.Meter(Meter)) << "meter port " << Meter << " before the first block";
+  EXPECT_TRUE(SameBits(Render(Used, 512), First));
 }
 
 TEST(LV2Binding, UnconnectedPortMeansNothingIsProcessed) {

@@ -54,14 +54,18 @@ TLV2Plugin::TLV2Plugin(double SampleRate, const LV2_Feature* const* Features)
   if (!FHandle) return;
   for (auto& Channel : FAudio) Channel.resize(kMaxFrames);
   for (std::uint32_t Port = 0; Port < kPortCount; ++Port) Connect(Port);
-  FDescriptor.activate(FHandle);
-  FActive = true;
+  Activate();
 }
 
 TLV2Plugin::~TLV2Plugin() {
   if (!FHandle) return;
   Deactivate();
   FDescriptor.cleanup(FHandle);
+}
+
+void TLV2Plugin::Activate() {
+  if (!FActive) FDescriptor.activate(FHandle);
+  FActive = true;
 }
 
 void TLV2Plugin::Deactivate() {

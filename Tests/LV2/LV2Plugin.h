@@ -66,6 +66,7 @@ class TLV2Plugin {
   // Connects a port to its buffer, or to null.
   void Connect(std::uint32_t Port, bool Connected = true);
   void Run(std::uint32_t Frames) { FDescriptor.run(FHandle, Frames); }
+  void Activate();
   void Deactivate();
 
   // The most frames a run may have: the size of each audio buffer.

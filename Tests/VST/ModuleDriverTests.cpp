@@ -1,6 +1,7 @@
 // The format-neutral driver over a small module: it opens and closes the
 // module as effOpen and effClose do, its lifecycle operations raise the
-// events effMainsChanged, effSetSampleRate and effSetBlockSize raise, a
+// events effMainsChanged, effSetSampleRate and effSetBlockSize raise (and
+// activation clears the module's history), a
 // normalised value behaves as through the record's setParameter, a real value
 // is held in range and a non-finite one refused, a block takes the record's
 // checks, meters are held in their range, and the state round-trips and
@@ -109,6 +110,7 @@ constexpr TPluginDescription kPlugin = {
     .PluginURI = "urn:test",
     .EditorURI = "urn:test#ui",
     .Meters = kMeters,
+    .ClearHistory = [](TVSTModule& Module) { static_cast<TDriverModule&>(Module).Note("clear history"); },
 };
 
 class ModuleDriverTest : public ::testing::Test {
@@ -136,7 +138,7 @@ TEST_F(ModuleDriverTest, LifecycleRaisesTheEventsOfTheOpcodes) {
   Driver.SetSampleRate(48000);
   Driver.SetMaxBlockSize(512);
   Driver.Deactivate();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"resume", "rate 48000.000000", "size 512", "suspend"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"resume", "clear history", "rate 48000.000000", "size 512", "suspend"}));
 }
 
 // Each value through the driver and through the record's setParameter, on modules of their own.

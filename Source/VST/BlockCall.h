@@ -21,16 +21,24 @@ bool HasEveryChannel(const TVSTEffect& Record, TSample* const* Inputs, TSample* 
   return true;
 }
 
-// FindModule gives the module, or null for none; it runs only for a block with frames and arrays.
-template <typename TSample, typename TFindModule>
-void RunBlock(TFindModule FindModule, TBlockHandler<TSample> Handler, TSample** Inputs, TSample** Outputs,
-              TVstInt32 SampleFrames) noexcept {
+// FindModule gives the module, or null for none; it runs only for a block with
+// frames and arrays. Block(Module) processes a block that passes the checks.
+template <typename TSample, typename TFindModule, typename TBlock>
+void RunBlockWith(TFindModule FindModule, TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames,
+                  TBlock Block) noexcept {
   if (SampleFrames <= 0 || !Inputs || !Outputs) return;
   TDenormalGuard Denormals;
   try {
     TBasicVSTModule* Module = FindModule();
-    if (Module && HasEveryChannel(*Module->Effect(), Inputs, Outputs))
-      (Module->*Handler)(Inputs, Outputs, SampleFrames);
+    if (Module && HasEveryChannel(*Module->Effect(), Inputs, Outputs)) Block(*Module);
   } catch (...) {
   }
+}
+
+// The same with the module's block handler.
+template <typename TSample, typename TFindModule>
+void RunBlock(TFindModule FindModule, TBlockHandler<TSample> Handler, TSample** Inputs, TSample** Outputs,
+              TVstInt32 SampleFrames) noexcept {
+  RunBlockWith(FindModule, Inputs, Outputs, SampleFrames,
+               [&](TBasicVSTModule& Module) { (Module.*Handler)(Inputs, Outputs, SampleFrames); });
 }

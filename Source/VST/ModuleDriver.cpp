@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Core/Application.h"
-#include "VST/BlockCall.h"
 #include "VST/ModuleState.h"
 
 namespace {
@@ -29,9 +28,19 @@ TVSTModule* OpenedModule(const TPluginDescription& Plugin) {
   return Module;
 }
 
+int BypassSwitchOf(TVSTModule& Module) {
+  for (int i = 0; i < Module.ParameterProperties().Count(); ++i)
+    if (IsBypassSwitch(Module.ParameterProperties().Items(i).Designation())) return i;
+  return -1;
+}
+
 }  // namespace
 
-TModuleDriver::TModuleDriver(const TPluginDescription& Plugin) : FPlugin(Plugin), FModule(OpenedModule(Plugin)) {
+TModuleDriver::TModuleDriver(const TPluginDescription& Plugin)
+    : FPlugin(Plugin),
+      FModule(OpenedModule(Plugin)),
+      FBypassSwitch(BypassSwitchOf(*FModule)),
+      FBypass(*FModule, SwitchBypasses()) {
   try {
     for (int i = 0; i < ParameterCount(); ++i) FDefaults.push_back(ParameterValue(i));
   } catch (...) {
@@ -53,6 +62,12 @@ TModuleDriver::~TModuleDriver() {
 void TModuleDriver::Activate() {
   FModule->Resume();
   if (FPlugin.ClearHistory) FPlugin.ClearHistory(*FModule);
+  FBypass.Restart(FModule->SampleRate());
+}
+
+void TModuleDriver::SetSampleRate(double SampleRate) {
+  FModule->SetSampleRate(static_cast<float>(SampleRate));
+  FBypass.Restart(FModule->SampleRate());
 }
 
 const TCustomVstParameterProperty& TModuleDriver::Parameter(int Index) const {
@@ -62,6 +77,29 @@ const TCustomVstParameterProperty& TModuleDriver::Parameter(int Index) const {
 void TModuleDriver::SetParameter(int Index, float Value) {
   if (!IsParameterIndex(Index) || !std::isfinite(Value)) return;
   FModule->StoreParameter(Index, Parameter(Index).InRange(Value));
+  if (Index == FBypassSwitch) NoteBypassSwitch();
+}
+
+void TModuleDriver::SetNormalisedParameter(int Index, float Value) {
+  FModule->HostCallSetParameter(Index, Value);
+  if (Index == FBypassSwitch) NoteBypassSwitch();
+}
+
+bool TModuleDriver::SwitchBypasses() const {
+  return FBypassSwitch >= 0 && !Processes(Parameter(FBypassSwitch).Designation(), ParameterValue(FBypassSwitch));
+}
+
+// A block of the module's processing alone takes the record's road; a fade or the bypass, the cross-fade's.
+template <typename TSample>
+void TModuleDriver::ProcessBlock(TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames,
+                                 TBlockHandler<TSample> Handler) {
+  RunBlockWith([this]() -> TBasicVSTModule* { return FModule; }, Inputs, Outputs, SampleFrames,
+               [&](TBasicVSTModule& Module) {
+                 if (FBypass.ProcessesAlone())
+                   (Module.*Handler)(Inputs, Outputs, SampleFrames);
+                 else
+                   FBypass.Process<TSample>(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
+               });
 }
 
 std::optional<TParameterText> TModuleDriver::DisplayOf(int Index, float Value) {
@@ -72,13 +110,11 @@ std::optional<TParameterText> TModuleDriver::DisplayOf(int Index, float Value) {
 }
 
 void TModuleDriver::Process(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
-  RunBlock<float>([this]() -> TBasicVSTModule* { return FModule; }, &TBasicVSTModule::HostCallProcess32Replacing,
-                  Inputs, Outputs, SampleFrames);
+  ProcessBlock(Inputs, Outputs, SampleFrames, &TBasicVSTModule::HostCallProcess32Replacing);
 }
 
 void TModuleDriver::Process(double** Inputs, double** Outputs, TVstInt32 SampleFrames) {
-  RunBlock<double>([this]() -> TBasicVSTModule* { return FModule; }, &TBasicVSTModule::HostCallProcess64Replacing,
-                   Inputs, Outputs, SampleFrames);
+  ProcessBlock(Inputs, Outputs, SampleFrames, &TBasicVSTModule::HostCallProcess64Replacing);
 }
 
 float TModuleDriver::ReadMeter(std::size_t Meter) const {
@@ -110,6 +146,7 @@ TVstIntPtr VST_CALL TModuleDriver::HostCallback(TVSTEffect* Effect, TVstInt32 Op
 }
 
 void TModuleDriver::Announce(TVstInt32 Opcode, int Index) {
+  if (Opcode == amAutomate && Index == FBypassSwitch) NoteBypassSwitch();  // the editor's switch fades too
   if (!FEditListener || !IsParameterIndex(Index)) return;
   if (Opcode == amBeginEdit) FEditListener->BeginEdit(Index);
   if (Opcode == amAutomate) FEditListener->Automate(Index);
@@ -118,4 +155,8 @@ void TModuleDriver::Announce(TVstInt32 Opcode, int Index) {
 
 std::vector<std::uint8_t> TModuleDriver::SaveState() { return SaveModuleState(*FModule); }
 
-bool TModuleDriver::LoadState(std::span<const std::uint8_t> State) { return LoadModuleState(*FModule, State); }
+bool TModuleDriver::LoadState(std::span<const std::uint8_t> State) {
+  const bool Loaded = LoadModuleState(*FModule, State);
+  NoteBypassSwitch();
+  return Loaded;
+}

@@ -16,7 +16,9 @@
 //    as effOpen leaves it;
 //  - DisplayOf: effGetParamDisplay and effGetParamLabel, for a value the
 //    module need not hold;
-//  - Process: the road of the record's process entries (BlockCall.h);
+//  - Process: the road of the record's process entries (BlockCall.h), with the
+//    host's bypass switch (the parameter designated as one) cross-faded, as the
+//    formats other than VST 2.4 ask (BypassCrossfade.h);
 //  - the state: ModuleState.h;
 //  - the edit listener: the editor's announcements to its host (amBeginEdit,
 //    amAutomate, amEndEdit), which a binding forwards to its own host.
@@ -39,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "VST/BlockCall.h"
+#include "VST/BypassCrossfade.h"
 #include "VST/PluginDescription.h"
 #include "VST/VSTModule.h"
 
@@ -80,7 +84,7 @@ class TModuleDriver {
 
   void Activate();
   void Deactivate() { FModule->Suspend(); }
-  void SetSampleRate(double SampleRate) { FModule->SetSampleRate(static_cast<float>(SampleRate)); }
+  void SetSampleRate(double SampleRate);
   void SetMaxBlockSize(TVstInt32 Frames) { FModule->SetBlockSize(Frames); }
 
   int ParameterCount() const { return FModule->ParameterProperties().Count(); }
@@ -101,7 +105,7 @@ class TModuleDriver {
   // processing, holds Value for them: this one changes nothing. On the main thread.
   std::optional<TParameterText> DisplayOf(int Index, float Value);
   float NormalisedParameter(int Index) const { return FModule->HostCallGetParameter(Index); }
-  void SetNormalisedParameter(int Index, float Value) { FModule->HostCallSetParameter(Index, Value); }
+  void SetNormalisedParameter(int Index, float Value);
 
   void Process(float** Inputs, float** Outputs, TVstInt32 SampleFrames);
   void Process(double** Inputs, double** Outputs, TVstInt32 SampleFrames);
@@ -126,9 +130,17 @@ class TModuleDriver {
   static TVstIntPtr VST_CALL HostCallback(TVSTEffect* Effect, TVstInt32 Opcode, TVstInt32 Index, TVstIntPtr Value,
                                           void* Ptr, float Opt);
   void Announce(TVstInt32 Opcode, int Index);
+  // The bypass: the state the module's switch, if it has one, now stands in, for the cross-fade to go to.
+  bool SwitchBypasses() const;
+  void NoteBypassSwitch() { FBypass.Request(SwitchBypasses()); }
+  template <typename TSample>
+  void ProcessBlock(TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames, TBlockHandler<TSample> Handler);
 
   const TPluginDescription& FPlugin;
   TVSTModule* FModule;
+  // The parameter designated as the host's bypass switch, or -1.
+  const int FBypassSwitch;
+  TBypassCrossfade FBypass;
   std::vector<float> FDefaults;
   TModuleEditListener* FEditListener = nullptr;
   // The module that formats values for DisplayOf.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <ostream>
 #include <optional>
 #include <string>
@@ -197,6 +198,40 @@ TEST(LV2Binding, ActivationAfterDeactivationRendersAsANewInstance) {
   for (std::uint32_t Meter = kLevelIn; Meter <= kLevelOut; ++Meter)
     EXPECT_EQ(Used.Meter(Meter), Fresh.Meter(Meter)) << "meter port " << Meter << " before the first block";
   EXPECT_TRUE(SameBits(Render(Used, 512), First));
+}
+
+// The largest step from one sample to the next in [Begin, End).
+float LargestStep(const std::vector<float>& Samples, std::size_t Begin, std::size_t End) {
+  float Largest = 0;
+  for (std::size_t i = std::max<std::size_t>(Begin, 1); i < End; ++i)
+    Largest = std::max(Largest, std::fabs(Samples[i] - Samples[i - 1]));
+  return Largest;
+}
+
+// lv2core: switching lv2:enabled is click-free. A 0.7 sine on both channels,
+// switched off and on again at a block's start: no step from one sample to the
+// next after a switch is larger than twice the largest step in the part before it.
+TEST(LV2Binding, SwitchingEnabledLeavesNoStep) {
+  constexpr std::uint32_t kBlock = 500, kPart = 8 * kBlock;
+  std::vector<float> Sine;
+  for (std::uint32_t i = 0; i < 3 * kPart; ++i)
+    Sine.push_back(static_cast<float>(0.7 * std::sin(2 * std::numbers::pi * 440 * i / kRate)));
+  TLV2Plugin Plugin(kRate);
+  std::vector<float> Out;
+  for (std::uint32_t Part = 0; Part < 3; ++Part) {
+    Plugin.Control(kEnabled) = Part == 1 ? 0.0f : 1.0f;
+    const std::vector<float> In(Sine.begin() + Part * kPart, Sine.begin() + (Part + 1) * kPart);
+    const TStereo Rendered = Plugin.Render({In, In}, kBlock);
+    EXPECT_TRUE(SameBits(Rendered.Left, Rendered.Right));
+    Out.insert(Out.end(), Rendered.Left.begin(), Rendered.Left.end());
+  }
+  for (std::size_t Switch : {kPart, 2 * kPart}) {
+    const float Before = LargestStep(Out, Switch - kPart + 1, Switch), After = LargestStep(Out, Switch, Switch + kPart);
+    EXPECT_LE(After, 2 * Before) << "switched at frame " << Switch;
+  }
+  const std::vector<float> Bypassed(Out.begin() + 2 * kPart - kBlock, Out.begin() + 2 * kPart);
+  EXPECT_TRUE(SameBits(Bypassed, std::vector<float>(Sine.begin() + 2 * kPart - kBlock, Sine.begin() + 2 * kPart)))
+      << "settled on the input";
 }
 
 TEST(LV2Binding, UnconnectedPortMeansNothingIsProcessed) {

@@ -1,7 +1,8 @@
 // The format-neutral driver over a small module: it opens and closes the
 // module as effOpen and effClose do, its lifecycle operations raise the
 // events effMainsChanged, effSetSampleRate and effSetBlockSize raise (and
-// activation clears the module's history), a
+// activation clears the module's history), the host's bypass switch fades
+// over 10 ms in both precisions, a
 // normalised value behaves as through the record's setParameter, a real value
 // is held in range and a non-finite one refused, a block takes the record's
 // checks, meters are held in their range, and the state round-trips and
@@ -278,6 +279,126 @@ TEST_F(ModuleDriverTest, MetersAreHeldInTheirRange) {
     Driver.ShowMeter(0, Level);
     EXPECT_EQ(TDriverModule::Shown, Shown) << Level << ": a level that is not finite is refused";
   }
+}
+
+// A module with the host's bypass switch: it halves its input while it
+// processes and, as the plug-in does, binds copies while its switch bypasses.
+class TSwitchModule : public TVSTModule {
+ public:
+  explicit TSwitchModule(TComponent* AOwner) : TVSTModule(AOwner) {}
+
+  // Frames the processing handlers ran over, whichever road called them.
+  static inline std::uint32_t Processed = 0;
+
+ protected:
+  void ApplyConfiguration() override {
+    TCustomVstParameterProperty& p = ParameterProperties().Add();
+    p.SetMax(1);
+    p.SetDesignation(pdBypass);
+    p.OnParameterChange = TParameterChangeEvent::Bind<&TSwitchModule::SwitchChange>(this);
+    Programs().Add();
+    Bind(false);
+  }
+
+ private:
+  void SwitchChange(TObject*, int, float& Value) { Bind(Value >= 0.5f); }
+  void Bind(bool Bypassed) {
+    if (Bypassed) {
+      SetOnProcess32Replacing(TProcessAudio32Event::Bind<&TSwitchModule::Copy<float>>(this));
+      SetOnProcess64Replacing(TProcessAudio64Event::Bind<&TSwitchModule::Copy<double>>(this));
+    } else {
+      SetOnProcess32Replacing(TProcessAudio32Event::Bind<&TSwitchModule::Halve<float>>(this));
+      SetOnProcess64Replacing(TProcessAudio64Event::Bind<&TSwitchModule::Halve<double>>(this));
+    }
+  }
+  template <typename T>
+  void Halve(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames) {
+    Processed += SampleFrames;
+    for (int c = 0; c < 2; ++c)
+      for (std::uint32_t i = 0; i < SampleFrames; ++i) Outputs[c][i] = Inputs[c][i] / 2;
+  }
+  template <typename T>
+  void Copy(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames) {
+    for (int c = 0; c < 2; ++c) std::copy_n(Inputs[c], SampleFrames, Outputs[c]);
+  }
+};
+
+constexpr TPluginDescription kSwitchPlugin = {
+    .NewModule = [](TComponent* Owner) -> TVSTModule* { return new TSwitchModule(Owner); },
+    .PluginURI = "urn:test:switch",
+    .EditorURI = "urn:test:switch#ui",
+    .Meters = {},
+};
+
+// At 1 kHz a fade of 10 ms takes 10 frames.
+template <typename T>
+class ModuleDriverBypass : public ModuleDriverTest {
+ protected:
+  ModuleDriverBypass() {
+    Driver.SetSampleRate(1000);
+    Driver.Activate();
+  }
+  // Frames of 1 on both inputs through the driver, in place when InPlace; the output of each channel.
+  std::vector<T> Run(int Frames, bool InPlace = false) {
+    TStereoBuffers<T> Buffers(Frames, T(1));
+    Driver.Process(Buffers.InPtr, InPlace ? Buffers.InPtr : Buffers.OutPtr, Frames);
+    const std::vector<T>* Out = InPlace ? Buffers.In : Buffers.Out;
+    EXPECT_EQ(Out[0], Out[1]);
+    return Out[0];
+  }
+  // The weight of the processed signal at each frame as a fade gives it: 1 processes (0.5), 0 bypasses (1).
+  static std::vector<T> Faded(std::initializer_list<double> Weights) {
+    std::vector<T> Out;
+    for (double w : Weights) Out.push_back(static_cast<T>(w * 0.5 + (1 - w) * 1.0));
+    return Out;
+  }
+
+  TModuleDriver Driver{kSwitchPlugin};
+};
+TYPED_TEST_SUITE(ModuleDriverBypass, TSampleTypes);
+
+TYPED_TEST(ModuleDriverBypass, SwitchingFadesOver10msThenSettles) {
+  using T = TypeParam;
+  EXPECT_EQ(this->Run(3), std::vector<T>(3, T(0.5)));
+  this->Driver.SetParameter(0, 1);
+  TSwitchModule::Processed = 0;
+  EXPECT_EQ(this->Run(6), this->Faded({0.9, 0.8, 0.7, 0.6, 0.5, 0.4}));
+  EXPECT_EQ(this->Run(6, true), this->Faded({0.3, 0.2, 0.1, 0, 0, 0}));
+  EXPECT_EQ(this->Run(4), std::vector<T>(4, T(1))) << "the input, bit for bit";
+  EXPECT_EQ(TSwitchModule::Processed, 16u) << "the module processes while bypassed";
+  this->Driver.SetNormalisedParameter(0, 0);
+  EXPECT_EQ(this->Run(4), this->Faded({0.1, 0.2, 0.3, 0.4}));
+  this->Driver.SetParameter(0, 1);
+  EXPECT_EQ(this->Run(5), this->Faded({0.3, 0.2, 0.1, 0, 0})) << "turned back midway";
+  this->Driver.SetParameter(0, 0);
+  EXPECT_EQ(this->Run(12), this->Faded({0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1, 1, 1}));
+  EXPECT_EQ(this->Run(3), std::vector<T>(3, T(0.5))) << "the module's own output";
+}
+
+TYPED_TEST(ModuleDriverBypass, AFadeTakes10msAtTheRate) {
+  this->Driver.SetSampleRate(44100);
+  this->Driver.SetParameter(0, 1);
+  this->Run(1);
+  this->Driver.SetParameter(0, 0);
+  const std::vector<TypeParam> Out = this->Run(500);
+  EXPECT_GT(Out[439], TypeParam(0.5));
+  EXPECT_EQ(Out[440], TypeParam(0.5)) << "441 frames";
+}
+
+// A new start (construction, activation) takes the switch as it is then, with no fade.
+TYPED_TEST(ModuleDriverBypass, AStartTakesTheSwitchWithoutAFade) {
+  using T = TypeParam;
+  this->Driver.SetParameter(0, 1);
+  EXPECT_EQ(this->Run(4), std::vector<T>(4, T(1)));
+  this->Driver.SetParameter(0, 0);
+  this->Run(2);
+  this->Driver.Deactivate();
+  this->Driver.Activate();
+  EXPECT_EQ(this->Run(4), std::vector<T>(4, T(0.5)));
+  const std::vector<std::uint8_t> Bypassed = {0, 0, 0x80, 0x3F};  // 1.0f
+  ASSERT_TRUE(this->Driver.LoadState(Bypassed));
+  this->Driver.Activate();
+  EXPECT_EQ(this->Run(4), std::vector<T>(4, T(1))) << "a loaded state's switch";
 }
 
 std::vector<std::uint8_t> Values(std::initializer_list<float> Floats) {

@@ -112,9 +112,10 @@ void ControlPort(TPortWriter& Port, TModuleDriver& Driver, int Index) {
 
 // The editor: embedded in the host's window, pumped by the host's idle calls,
 // of one size, and told the value of every control port, the meters included.
-std::string UITurtle(const TModuleDriver& Driver) {
+std::string UITurtle(const TModuleDriver& Driver, const std::string& Binary) {
   const TPluginDescription& Plugin = Driver.Plugin();
   std::string Text = std::string("<") + Plugin.EditorURI + ">\n";
+  Text += "\tlv2:binary <" + Binary + "> ;\n";
   Text += "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n";
   Text += "\tlv2:optionalFeature ui:noUserResize , ui:fixedSize , ui:touch ;\n";
   Text += "\tlv2:extensionData ui:idleInterface ;\n";
@@ -144,20 +145,22 @@ void CheckChannels(TModuleDriver& Driver) {
 
 }  // namespace
 
-std::string ManifestTurtle(const TPluginDescription& Plugin, const std::string& BinaryFile) {
-  const auto Entry = [&](const char* Uri, const char* Class) {
-    return std::string("<") + Uri + ">\n\ta " + Class + " ;\n\tlv2:binary <" + BinaryFile + "> ;\n\trdfs:seeAlso <" +
+std::string ManifestTurtle(const TPluginDescription& Plugin, const TBundleBinaries& Binaries) {
+  const auto Entry = [&](const char* Uri, const char* Class, const std::string& Binary) {
+    return std::string("<") + Uri + ">\n\ta " + Class + " ;\n\tlv2:binary <" + Binary + "> ;\n\trdfs:seeAlso <" +
            kPluginTurtleFile + "> .\n";
   };
-  return std::string(kPrefixes) + Entry(Plugin.PluginURI, "lv2:Plugin") + "\n" + Entry(Plugin.EditorURI, "ui:X11UI");
+  return std::string(kPrefixes) + Entry(Plugin.PluginURI, "lv2:Plugin", Binaries.Plugin) + "\n" +
+         Entry(Plugin.EditorURI, "ui:X11UI", Binaries.UI);
 }
 
-std::string PluginTurtle(TModuleDriver& Driver) {
+std::string PluginTurtle(TModuleDriver& Driver, const TBundleBinaries& Binaries) {
   CheckChannels(Driver);
   const TVSTModule& Module = Driver.Module();
   std::string Text = kPrefixes;
   Text += std::string("<") + Driver.Plugin().PluginURI + ">\n";
   Text += "\ta lv2:Plugin , lv2:CompressorPlugin , doap:Project ;\n";
+  Text += "\tlv2:binary <" + Binaries.Plugin + "> ;\n";
   Text += "\tdoap:name " + Literal(Module.EffectName()) + " ;\n";
   Text += "\tdoap:maintainer [ foaf:name " + Literal(Module.VendorName()) + " ] ;\n";
   Text += "\tlv2:minorVersion " + std::to_string(Module.VersionMinor()) + " ;\n";
@@ -182,5 +185,5 @@ std::string PluginTurtle(TModuleDriver& Driver) {
     Port.Line("units:unit units:db");
     Port.End();
   }
-  return Text + " .\n\n" + UITurtle(Driver);
+  return Text + " .\n\n" + UITurtle(Driver, Binaries.UI);
 }

@@ -11,10 +11,15 @@
 
 inline constexpr const char* kPluginTurtleFile = "ombrel-leveling-amplifier.ttl";
 
-// manifest.ttl: the URIs of the plug-in and its editor's UI, their binary (one
-// library for both) and their description file.
-std::string ManifestTurtle(const TPluginDescription& Plugin, const std::string& BinaryFile);
-// The description of a module just opened, and of its UI: the features it
-// needs and the ports it hears of. Raises when a parameter has no symbol or a
-// unit without an LV2 equivalent, or the module's channels are not the audio ports'.
-std::string PluginTurtle(TModuleDriver& Driver);
+// The bundle's binaries, by file name: the plug-in's and its UI's.
+struct TBundleBinaries {
+  std::string Plugin, UI;
+};
+
+// manifest.ttl: the URIs of the plug-in and its editor's UI, each with its
+// binary, and their description file.
+std::string ManifestTurtle(const TPluginDescription& Plugin, const TBundleBinaries& Binaries);
+// The description of a module just opened, and of its UI: the binaries, the
+// features the UI needs and the ports it hears of. Raises when a parameter has no
+// symbol or a unit without an LV2 equivalent, or the module's channels are not the audio ports'.
+std::string PluginTurtle(TModuleDriver& Driver, const TBundleBinaries& Binaries);

@@ -116,6 +116,7 @@ TEST_F(InstallUser, PutsEachFormatInItsFolderAsItWasBuilt) {
   } Files[] = {
       {".vst/OmbrelLevelingAmplifier.so", OMBREL_VST_LIBRARY},
       {kBundle / "ombrel-leveling-amplifier.so", OMBREL_LV2_LIBRARY},
+      {kBundle / "ombrel-leveling-amplifier-ui.so", OMBREL_LV2_UI_LIBRARY},
       {kBundle / "manifest.ttl", fs::path(OMBREL_LV2_LIBRARY).parent_path() / "manifest.ttl"},
       {kBundle / "ombrel-leveling-amplifier.ttl",
        fs::path(OMBREL_LV2_LIBRARY).parent_path() / "ombrel-leveling-amplifier.ttl"},
@@ -151,7 +152,7 @@ TEST_F(InstallUser, TheLogoFindsTheManualBesideEachInstalledLibrary) {
   const struct {
     fs::path Library, Folder;
   } Formats[] = {{".vst/OmbrelLevelingAmplifier.so", ".vst"},
-                 {kBundle / "ombrel-leveling-amplifier.so", kBundle},
+                 {kBundle / "ombrel-leveling-amplifier-ui.so", kBundle},
                  {kClap, ".clap"}};
   for (const auto& [Library, Folder] : Formats) {
     const fs::path Page = Home / Folder / "ombrel-leveling-amplifier" / "manual.html";

@@ -60,23 +60,51 @@ std::set<std::string> Words(const std::string& Text, std::size_t Column, const s
   return Found;
 }
 
-TEST(LV2Library, ExportsOnlyTheDescriptors) {
-  const TCommandResult Run = RunCommand("nm -D --defined-only " + Quoted(OMBREL_LV2_LIBRARY), kToolSeconds);
-  ASSERT_EQ(Run.Status, 0) << Run.Output;
-  EXPECT_EQ(Words(Run.Output, 2), (std::set<std::string>{"lv2_descriptor", "lv2ui_descriptor"})) << Run.Output;
+const std::string kUILibrary = OMBREL_LV2_UI_LIBRARY;
+
+TEST(LV2Library, EachBinaryExportsOnlyItsDescriptor) {
+  for (const auto& [Library, Descriptor] :
+       {std::pair<std::string, std::string>{OMBREL_LV2_LIBRARY, "lv2_descriptor"}, {kUILibrary, "lv2ui_descriptor"}}) {
+    const TCommandResult Run = RunCommand("nm -D --defined-only " + Quoted(Library), kToolSeconds);
+    ASSERT_EQ(Run.Status, 0) << Run.Output;
+    EXPECT_EQ(Words(Run.Output, 2), std::set<std::string>{Descriptor}) << Run.Output;
+  }
 }
 
-TEST(LV2Library, NeedsWhatTheVSTLibraryNeeds) {
-  const auto Needed = [](const std::string& Library) {
-    const TCommandResult Run = RunCommand("readelf -d " + Quoted(Library), kToolSeconds);
-    EXPECT_EQ(Run.Status, 0) << Run.Output;
-    return Words(Run.Output, 4, "(NEEDED)");
-  };
-  const std::set<std::string> LV2 = Needed(OMBREL_LV2_LIBRARY);
-  EXPECT_EQ(LV2, Needed(OMBREL_VST_LIBRARY));
-  for (const std::string& Library : LV2)
+std::set<std::string> Needed(const std::string& Library) {
+  const TCommandResult Run = RunCommand("readelf -d " + Quoted(Library), kToolSeconds);
+  EXPECT_EQ(Run.Status, 0) << Run.Output;
+  return Words(Run.Output, 4, "(NEEDED)");
+}
+
+// The UI needs what the VST 2.4 library (with its editor) needs; the plug-in
+// the same without X11, so that a host without a display loads it.
+TEST(LV2Library, ThePluginNeedsNoX11AndTheUIWhatTheVSTLibraryNeeds) {
+  const std::set<std::string> VST = Needed(OMBREL_VST_LIBRARY), Plugin = Needed(OMBREL_LV2_LIBRARY);
+  EXPECT_EQ(Needed(kUILibrary), VST);
+  std::set<std::string> WithoutX11;
+  for (const std::string& Library : VST)
+    if (Library.find("libX11") == std::string::npos) WithoutX11.insert(Library);
+  EXPECT_NE(WithoutX11, VST) << "the VST 2.4 library needs no X11 library";
+  EXPECT_EQ(Plugin, WithoutX11);
+  for (const std::string& Library : Plugin)
     EXPECT_TRUE(Library.find("libstdc++") == std::string::npos && Library.find("libgcc_s") == std::string::npos)
         << Library;
+}
+
+// Nor does X11 or the GUI kit reach the plug-in through a static library: no
+// symbol of Xlib is undefined in it, and none of the kit's or the editor's is in it.
+TEST(LV2Library, ThePluginHoldsNoneOfTheWindowServices) {
+  const TCommandResult Undefined = RunCommand("nm -D --undefined-only " + Quoted(OMBREL_LV2_LIBRARY), kToolSeconds);
+  ASSERT_EQ(Undefined.Status, 0) << Undefined.Output;
+  for (const std::string& Symbol : Words(Undefined.Output, 1))
+    EXPECT_NE(Symbol.rfind("X", 0), 0u) << Symbol;
+  const TCommandResult Symbols = RunCommand("nm -C " + Quoted(OMBREL_LV2_LIBRARY), kToolSeconds);
+  ASSERT_EQ(Symbols.Status, 0) << Symbols.Output;
+  for (const char* Class : {"TX11Window", "TX11Display", "TForm::", "TFmOmbrel", "TStitchedDial"})
+    EXPECT_EQ(Symbols.Output.find(Class), std::string::npos) << Class;
+  const TCommandResult UI = RunCommand("nm -C " + Quoted(kUILibrary), kToolSeconds);
+  EXPECT_NE(UI.Output.find("TFmOmbrel"), std::string::npos) << "the probe finds nothing";
 }
 
 TEST(LV2Bundle, InstallsIntoLibLV2) {
@@ -87,7 +115,8 @@ TEST(LV2Bundle, InstallsIntoLibLV2) {
   ASSERT_EQ(Install.Status, 0) << Install.Output;
   const std::string Bundle = Scratch.Path("prefix/lib/lv2/ombrel-leveling-amplifier.lv2/");
   for (const char* File : {"manifest.ttl", "ombrel-leveling-amplifier.ttl", "ombrel-leveling-amplifier.so",
-                           "ombrel-leveling-amplifier/manual.html", "ombrel-leveling-amplifier/editor.png"})
+                           "ombrel-leveling-amplifier-ui.so", "ombrel-leveling-amplifier/manual.html",
+                           "ombrel-leveling-amplifier/editor.png"})
     EXPECT_TRUE(std::filesystem::is_regular_file(Bundle + File)) << File;
   const TCommandResult List = RunCommand("LV2_PATH=" + Quoted(Scratch.Path("prefix/lib/lv2")) + " lv2ls", kToolSeconds);
   EXPECT_EQ(List.Output, kURI + "\n");
@@ -107,7 +136,9 @@ TEST(LV2Bundle, LV2InfoListsThePluginItsUIAndItsPorts) {
   const std::string Bundle =
       "file://" + std::filesystem::canonical(OMBREL_LV2_PATH).string() + "/ombrel-leveling-amplifier.lv2/";
   const std::string UI = "\tUIs:\n\t\t" + kURI + "#ui\n\t\t\tClass:  http://lv2plug.in/ns/extensions/ui#X11UI\n" +
-                         "\t\t\tBinary: " + Bundle + "ombrel-leveling-amplifier.so\n\t\t\tBundle: " + Bundle + "\n";
+                         "\t\t\tBinary: " + Bundle + "ombrel-leveling-amplifier-ui.so\n\t\t\tBundle: " + Bundle + "\n";
+  EXPECT_NE(Run.Output.find("\tBinary:            " + Bundle + "ombrel-leveling-amplifier.so\n"), std::string::npos)
+      << Run.Output;
   EXPECT_NE(Run.Output.find(UI), std::string::npos) << "no " << UI << " in\n" << Run.Output;
   const std::string Core = "http://lv2plug.in/ns/lv2core#", Log = "http://lv2plug.in/ns/ext/port-props#logarithmic";
   // clang-format off

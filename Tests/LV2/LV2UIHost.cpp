@@ -13,12 +13,12 @@ using TUIDescriptorEntry = const LV2UI_Descriptor* (*)(std::uint32_t);
 
 const LV2UI_Descriptor& UIDescriptor() {
   static const LV2UI_Descriptor* Descriptor = [] {
-    void* Library = dlopen(OMBREL_LV2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* Library = dlopen(OMBREL_LV2_UI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!Library) return static_cast<const LV2UI_Descriptor*>(nullptr);
     auto Entry = reinterpret_cast<TUIDescriptorEntry>(dlsym(Library, "lv2ui_descriptor"));
     return Entry ? Entry(0) : nullptr;
   }();
-  if (!Descriptor) throw std::runtime_error(std::string("no LV2 UI descriptor in ") + OMBREL_LV2_LIBRARY);
+  if (!Descriptor) throw std::runtime_error(std::string("no LV2 UI descriptor in ") + OMBREL_LV2_UI_LIBRARY);
   return *Descriptor;
 }
 

@@ -309,7 +309,7 @@ TEST_F(LV2UIInX, LogoOpensTheManualInTheBundle) {
   for (int i = 0; i < 500 && !fs::exists(Out); ++i) usleep(10000);
   std::ifstream Opened(Out);
   const std::string Address{std::istreambuf_iterator<char>(Opened), {}};
-  const fs::path Manual = fs::path(OMBREL_LV2_LIBRARY).parent_path() / "ombrel-leveling-amplifier" / "manual.html";
+  const fs::path Manual = fs::path(OMBREL_LV2_UI_LIBRARY).parent_path() / "ombrel-leveling-amplifier" / "manual.html";
   EXPECT_EQ(Address, "file://" + fs::weakly_canonical(Manual).string());
   setenv("PATH", Path.c_str(), 1);
   fs::remove_all(Bin);

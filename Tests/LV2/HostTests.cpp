@@ -97,8 +97,7 @@ TEST(LV2Library, ThePluginNeedsNoX11AndTheUIWhatTheVSTLibraryNeeds) {
 TEST(LV2Library, ThePluginHoldsNoneOfTheWindowServices) {
   const TCommandResult Undefined = RunCommand("nm -D --undefined-only " + Quoted(OMBREL_LV2_LIBRARY), kToolSeconds);
   ASSERT_EQ(Undefined.Status, 0) << Undefined.Output;
-  for (const std::string& Symbol : Words(Undefined.Output, 1))
-    EXPECT_NE(Symbol.rfind("X", 0), 0u) << Symbol;
+  for (const std::string& Symbol : Words(Undefined.Output, 1)) EXPECT_NE(Symbol.rfind("X", 0), 0u) << Symbol;
   const TCommandResult Symbols = RunCommand("nm -C " + Quoted(OMBREL_LV2_LIBRARY), kToolSeconds);
   ASSERT_EQ(Symbols.Status, 0) << Symbols.Output;
   for (const char* Class : {"TX11Window", "TX11Display", "TForm::", "TFmOmbrel", "TStitchedDial"})

@@ -38,6 +38,8 @@ constexpr TPluginDescription kDescription = {
     .EditorURI = "urn:ombrel:leveling-amplifier#ui",
     .Meters = kMeters,
     .ClearHistory = &ClearHistory,
+    .LV2MinorVersion = 2,
+    .LV2MicroVersion = 0,
 };
 
 }  // namespace

@@ -163,8 +163,8 @@ std::string PluginTurtle(TModuleDriver& Driver, const TBundleBinaries& Binaries)
   Text += "\tlv2:binary <" + Binaries.Plugin + "> ;\n";
   Text += "\tdoap:name " + Literal(Module.EffectName()) + " ;\n";
   Text += "\tdoap:maintainer [ foaf:name " + Literal(Module.VendorName()) + " ] ;\n";
-  Text += "\tlv2:minorVersion " + std::to_string(Module.VersionMinor()) + " ;\n";
-  Text += "\tlv2:microVersion " + std::to_string(Module.VersionRelease()) + " ;\n";
+  Text += "\tlv2:minorVersion " + std::to_string(Driver.Plugin().LV2MinorVersion) + " ;\n";
+  Text += "\tlv2:microVersion " + std::to_string(Driver.Plugin().LV2MicroVersion) + " ;\n";
   Text += "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n";
   Text += "\topts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n";
   Text += std::string("\tui:ui <") + Driver.Plugin().EditorURI + "> ;\n";

@@ -36,6 +36,12 @@ struct TPluginDescription {
   // instance starts with, so that its next block renders as a new instance's.
   // Null for a module without history.
   void (*ClearHistory)(TVSTModule& Module) = nullptr;
+  // The LV2 release (lv2:minorVersion, lv2:microVersion), which hosts compare
+  // between bundles of the same URI: both even and the minor above 0, since
+  // LV2 counts a minor version of 0 and odd numbers as development builds that
+  // hosts hide. The minor goes up by 2 when ports are added, the micro by 2
+  // with any other release.
+  int LV2MinorVersion = 0, LV2MicroVersion = 0;
 };
 
 const TPluginDescription& PluginDescription();

@@ -212,6 +212,18 @@ TEST(LV2Bundle, LV2InfoDescribesTheUnits) {
   }
 }
 
+// LV2 counts a minor version of 0, and an odd minor or micro version, as a
+// development build that hosts hide: the bundle is a release, 0.2.0.
+TEST(LV2Bundle, LV2InfoShowsTheReleasedVersion) {
+  TScratch Scratch;
+  const std::string Dump = Scratch.Path("plugin.ttl");
+  const TCommandResult Run = RunCommand(kLV2Path + "lv2info -p " + Quoted(Dump) + " " + kURI, kToolSeconds);
+  ASSERT_EQ(Run.Status, 0) << Run.Output;
+  const std::string Text = FileBytes(Dump);
+  EXPECT_NE(Text.find("\tlv2:minorVersion 2 ;\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("\tlv2:microVersion 0 ;\n"), std::string::npos) << Text;
+}
+
 TEST(LV2Bundle, TurtleValidatesAgainstTheLV2Schemas) {
   // The schemas are the bundles that carry no binary: the LV2 schemas lv2-dev installs.
   std::string Files;

@@ -1,6 +1,6 @@
 // What the format bindings know of this plug-in beyond its module's
-// configuration: its module, its LV2 URIs, the three levels it measures and
-// how an activation clears its history.
+// configuration: its module, its LV2 URIs, the three levels it measures, how
+// an activation clears its history, its LV2 release and what hosts show of it.
 // The URIs and the meters' symbols are stored by hosts and never change; a new
 // meter goes at the end of the list.
 #include <array>
@@ -25,9 +25,12 @@ void Show(TVSTModule& Module, double Level_dB) {
 }
 
 constexpr std::array<TMeterDescription, 3> kMeters = {{
-    {"level_in", "Input Level", -120, 24, &Read<&M::InLevel_dB>, &Show<&M::SetInLevel_dB>},
-    {"gain_reduction", "Gain Reduction", -120, 0, &Read<&M::GRReduction_dB>, &Show<&M::SetGRReduction_dB>},
-    {"level_out", "Output Level", -120, 24, &Read<&M::OutLevel_dB>, &Show<&M::SetOutLevel_dB>},
+    {"level_in", "Input Level", -120, 24, &Read<&M::InLevel_dB>, &Show<&M::SetInLevel_dB>,
+     "The input level, of both channels summed."},
+    {"gain_reduction", "Gain Reduction", -120, 0, &Read<&M::GRReduction_dB>, &Show<&M::SetGRReduction_dB>,
+     "The gain reduction the compressor applies right now (0 dB: none)."},
+    {"level_out", "Output Level", -120, 24, &Read<&M::OutLevel_dB>, &Show<&M::SetOutLevel_dB>,
+     "The output level, of both channels summed."},
 }};
 
 void ClearHistory(TVSTModule& Module) { static_cast<M&>(Module).ClearHistory(); }
@@ -40,6 +43,16 @@ constexpr TPluginDescription kDescription = {
     .ClearHistory = &ClearHistory,
     .LV2MinorVersion = 2,
     .LV2MicroVersion = 0,
+    .Comment =
+        "A stereo leveling amplifier: a feed-forward compressor with a fixed threshold at full scale, driven "
+        "harder or softer by its input gain. Both channels get the same gain from one detector that hears "
+        "their sum through a high-pass filter, so the stereo image stays put; a mix control blends the "
+        "processed signal with the unprocessed one.",
+    .License = "http://opensource.org/licenses/MIT",
+    .Maintainer = "The Ombrel Leveling Amplifier developers",
+    // The user manual the bundle carries (kOmbrelManualFolder, kOmbrelManualPage): a page that is there
+    // wherever the bundle is installed.
+    .MaintainerPage = "ombrel-leveling-amplifier/manual.html",
 };
 
 }  // namespace

@@ -11,18 +11,20 @@
 
 #include "VST/ModuleDriver.h"
 
+// Channel 0 is the left of a stereo pair, 1 the right.
 struct TLV2AudioPort {
   const char* Symbol;
   const char* Name;
   bool Input;
   int Channel;
+  const char* Comment;
 };
 
 inline constexpr std::array<TLV2AudioPort, 4> kAudioPorts = {{
-    {"in_l", "Left In", true, 0},
-    {"in_r", "Right In", true, 1},
-    {"out_l", "Left Out", false, 0},
-    {"out_r", "Right Out", false, 1},
+    {"in_l", "Left In", true, 0, "The left channel of the stereo input."},
+    {"in_r", "Right In", true, 1, "The right channel of the stereo input."},
+    {"out_l", "Left Out", false, 0, "The left channel of the stereo output."},
+    {"out_r", "Right Out", false, 1, "The right channel of the stereo output."},
 }};
 
 class TLV2PortLayout {

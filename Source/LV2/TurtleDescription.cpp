@@ -18,6 +18,7 @@ constexpr const char* kPrefixes =
     "@prefix foaf:   <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2:    <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix opts:   <http://lv2plug.in/ns/ext/options#> .\n"
+    "@prefix pg:     <http://lv2plug.in/ns/ext/port-groups#> .\n"
     "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix rdf:    <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs:   <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -62,6 +63,9 @@ class TPortWriter {
     Line("lv2:name " + Literal(Name));
   }
   void Line(const std::string& Statement) { FText += "\t\t" + Statement + " ;\n"; }
+  void Comment(const std::string& Text) {
+    if (!Text.empty()) Line("rdfs:comment " + Literal(Text));
+  }
   void Range(float Minimum, float Maximum) {
     Line("lv2:minimum " + Number(Minimum));
     Line("lv2:maximum " + Number(Maximum));
@@ -89,12 +93,14 @@ void ControlPort(TPortWriter& Port, TModuleDriver& Driver, int Index) {
   const TCustomVstParameterProperty& Property = Driver.Parameter(Index);
   if (Property.Symbol().empty()) throw std::runtime_error("\"" + Property.DisplayName() + "\" has no symbol");
   const float Minimum = PortMinimum(Property), Maximum = PortMaximum(Property);
+  // The host's bypass switch is LV2's enabled port, which processes at 1, whatever the parameter's own sense.
   Port.Begin(static_cast<std::uint32_t>(Index), "lv2:InputPort , lv2:ControlPort", Property.Symbol(),
-             Property.DisplayName());
+             IsBypassSwitch(Property.Designation()) ? "Enabled" : Property.LongName());
+  Port.Comment(Property.Comment());
   Port.Line("lv2:default " + Number(PortValueOfParameter(Property, Driver.ParameterValue(Index))));
   Port.Range(Minimum, Maximum);
   if (const std::string Unit = UnitOf(Property); !Unit.empty()) Port.Line("units:unit " + Unit);
-  if (Property.Curve() == ctLogarithmic) Port.Line("lv2:portProperty pprops:logarithmic");
+  if (Property.LogarithmicScale()) Port.Line("lv2:portProperty pprops:logarithmic");
   switch (Property.Designation()) {
     case pdBypass:
     case pdEnable:
@@ -117,7 +123,7 @@ std::string UITurtle(const TModuleDriver& Driver, const std::string& Binary) {
   std::string Text = std::string("<") + Plugin.EditorURI + ">\n";
   Text += "\tlv2:binary <" + Binary + "> ;\n";
   Text += "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n";
-  Text += "\tlv2:optionalFeature ui:noUserResize , ui:fixedSize , ui:touch ;\n";
+  Text += "\tlv2:optionalFeature ui:noUserResize , ui:fixedSize , ui:touch , ui:resize ;\n";
   Text += "\tlv2:extensionData ui:idleInterface ;\n";
   Text += "\tui:portNotification ";
   bool First = true;
@@ -143,6 +149,43 @@ void CheckChannels(TModuleDriver& Driver) {
                              std::to_string(Count(true)) + " and " + std::to_string(Count(false)));
 }
 
+// The stereo input or output pair of audio ports.
+std::string GroupURI(const TPluginDescription& Plugin, bool Input) {
+  return std::string(Plugin.PluginURI) + (Input ? "#in" : "#out");
+}
+
+std::string GroupTurtle(const TPluginDescription& Plugin, bool Input) {
+  std::string Text = "<";
+  Text += GroupURI(Plugin, Input) + ">\n";
+  Text += Input ? "\ta pg:InputGroup , pg:StereoGroup ;\n" : "\ta pg:OutputGroup , pg:StereoGroup ;\n";
+  Text += "\tlv2:symbol " + Literal(Input ? "in" : "out") + " ;\n";
+  Text += "\trdfs:label " + Literal(Input ? "Input" : "Output") + " .\n";
+  return Text;
+}
+
+void AudioPort(TPortWriter& Port, const TPluginDescription& Plugin, std::uint32_t Index, const TLV2AudioPort& Audio) {
+  Port.Begin(Index, Audio.Input ? "lv2:InputPort , lv2:AudioPort" : "lv2:OutputPort , lv2:AudioPort", Audio.Symbol,
+             Audio.Name);
+  Port.Comment(Audio.Comment);
+  Port.Line("pg:group <" + GroupURI(Plugin, Audio.Input) + ">");
+  Port.Line(std::string("lv2:designation ") + (Audio.Channel == 0 ? "pg:left" : "pg:right"));
+  Port.End();
+}
+
+// The plug-in's name, what it does, its licence and its maintainer, as far as the description says.
+std::string ProjectTurtle(const TModuleDriver& Driver) {
+  const TPluginDescription& Plugin = Driver.Plugin();
+  std::string Text = "\tdoap:name " + Literal(Driver.Module().EffectName()) + " ;\n";
+  if (Plugin.Comment) Text += "\trdfs:comment " + Literal(Plugin.Comment) + " ;\n";
+  if (Plugin.License) Text += std::string("\tdoap:license <") + Plugin.License + "> ;\n";
+  if (Plugin.Maintainer) {
+    Text += "\tdoap:maintainer [\n\t\tfoaf:name " + Literal(Plugin.Maintainer);
+    if (Plugin.MaintainerPage) Text += std::string(" ;\n\t\tfoaf:homepage <") + Plugin.MaintainerPage + ">";
+    Text += "\n\t] ;\n";
+  }
+  return Text;
+}
+
 }  // namespace
 
 std::string ManifestTurtle(const TPluginDescription& Plugin, const TBundleBinaries& Binaries) {
@@ -156,34 +199,33 @@ std::string ManifestTurtle(const TPluginDescription& Plugin, const TBundleBinari
 
 std::string PluginTurtle(TModuleDriver& Driver, const TBundleBinaries& Binaries) {
   CheckChannels(Driver);
-  const TVSTModule& Module = Driver.Module();
+  const TPluginDescription& Plugin = Driver.Plugin();
+  const std::string Uri = Plugin.PluginURI;
   std::string Text = kPrefixes;
-  Text += std::string("<") + Driver.Plugin().PluginURI + ">\n";
+  Text += "<" + Uri + ">\n";
   Text += "\ta lv2:Plugin , lv2:CompressorPlugin , doap:Project ;\n";
   Text += "\tlv2:binary <" + Binaries.Plugin + "> ;\n";
-  Text += "\tdoap:name " + Literal(Module.EffectName()) + " ;\n";
-  Text += "\tdoap:maintainer [ foaf:name " + Literal(Module.VendorName()) + " ] ;\n";
-  Text += "\tlv2:minorVersion " + std::to_string(Driver.Plugin().LV2MinorVersion) + " ;\n";
-  Text += "\tlv2:microVersion " + std::to_string(Driver.Plugin().LV2MicroVersion) + " ;\n";
+  Text += ProjectTurtle(Driver);
+  Text += "\tlv2:minorVersion " + std::to_string(Plugin.LV2MinorVersion) + " ;\n";
+  Text += "\tlv2:microVersion " + std::to_string(Plugin.LV2MicroVersion) + " ;\n";
   Text += "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n";
   Text += "\topts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n";
-  Text += std::string("\tui:ui <") + Driver.Plugin().EditorURI + "> ;\n";
+  Text += "\tui:ui <" + std::string(Plugin.EditorURI) + "> ;\n";
+  Text += "\tpg:mainInput <" + GroupURI(Plugin, true) + "> ;\n";
+  Text += "\tpg:mainOutput <" + GroupURI(Plugin, false) + "> ;\n";
   TPortWriter Port(Text);
   const TLV2PortLayout Layout(Driver);
   for (int i = 0; i < Driver.ParameterCount(); ++i) ControlPort(Port, Driver, i);
-  for (std::uint32_t i = 0; i < kAudioPorts.size(); ++i) {
-    const TLV2AudioPort& Audio = kAudioPorts[i];
-    Port.Begin(Layout.FirstAudioPort() + i,
-               Audio.Input ? "lv2:InputPort , lv2:AudioPort" : "lv2:OutputPort , lv2:AudioPort", Audio.Symbol,
-               Audio.Name);
-    Port.End();
-  }
+  for (std::uint32_t i = 0; i < kAudioPorts.size(); ++i)
+    AudioPort(Port, Plugin, Layout.FirstAudioPort() + i, kAudioPorts[i]);
   for (std::uint32_t i = 0; i < Layout.MeterCount(); ++i) {
     const TMeterDescription& Meter = Driver.Meters()[i];
     Port.Begin(Layout.FirstMeterPort() + i, "lv2:OutputPort , lv2:ControlPort", Meter.Symbol, Meter.Name);
+    Port.Comment(Meter.Comment ? Meter.Comment : "");
     Port.Range(Meter.Minimum_dB, Meter.Maximum_dB);
     Port.Line("units:unit units:db");
     Port.End();
   }
-  return Text + " .\n\n" + UITurtle(Driver, Binaries.UI);
+  return Text + " .\n\n" + GroupTurtle(Plugin, true) + GroupTurtle(Plugin, false) + "\n" +
+         UITurtle(Driver, Binaries.UI);
 }

@@ -46,6 +46,9 @@ void TCustomVstParameterProperty::Assign(const TCustomVstParameterProperty& Sour
   FStepInteger = Source.FStepInteger;
   SetUnits(Source.FUnits);
   FDesignation = Source.FDesignation;
+  FLongName = Source.FLongName;
+  FComment = Source.FComment;
+  FLogarithmicScale = Source.FLogarithmicScale;
   SetDisplayName(Source.FDisplayName);
 }
 

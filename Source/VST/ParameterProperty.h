@@ -138,6 +138,17 @@ class TCustomVstParameterProperty : public TObject {
   void SetSymbol(const std::string& Value) { FSymbol = Value; }
   TParameterDesignation Designation() const { return FDesignation; }
   void SetDesignation(TParameterDesignation Value) { FDesignation = Value; }
+  // What the formats that describe parameters (LV2, VST 3, CLAP) show beside
+  // the value: the name in full ("Input Gain"; empty: the display name), a
+  // sentence or two on what the parameter does (empty: none), and whether a
+  // host's control moves on a logarithmic scale (a logarithmic curve does; a
+  // parameter with a linear curve may ask for one, as a ratio does).
+  const std::string& LongName() const { return FLongName.empty() ? FDisplayName : FLongName; }
+  void SetLongName(const std::string& Value) { FLongName = Value; }
+  const std::string& Comment() const { return FComment; }
+  void SetComment(const std::string& Value) { FComment = Value; }
+  bool LogarithmicScale() const { return FLogarithmicScale || FCurve == ctLogarithmic; }
+  void SetLogarithmicScale(bool Value) { FLogarithmicScale = Value; }
   bool UseDefaultString2ParameterHandler() const { return FUseDefaultString2ParameterHandler; }
   void SetUseDefaultString2ParameterHandler(bool Value) { FUseDefaultString2ParameterHandler = Value; }
 
@@ -195,6 +206,8 @@ class TCustomVstParameterProperty : public TObject {
   std::string FUnits;
   std::string FSymbol;
   TParameterDesignation FDesignation = pdPlain;
+  std::string FLongName, FComment;
+  bool FLogarithmicScale = false;
   bool FUseDefaultString2ParameterHandler = false;
   std::atomic<std::uint64_t> FHostValue{kNoHostValue};
 };

@@ -21,6 +21,7 @@ struct TMeterDescription {
   float Minimum_dB, Maximum_dB;
   double (*Read)(const TVSTModule& Module);
   void (*Show)(TVSTModule& Module, double Level_dB);
+  const char* Comment;  // what it measures, for hosts that show it
 };
 
 struct TPluginDescription {
@@ -42,6 +43,13 @@ struct TPluginDescription {
   // hosts hide. The minor goes up by 2 when ports are added, the micro by 2
   // with any other release.
   int LV2MinorVersion = 0, LV2MicroVersion = 0;
+  // What hosts show of the plug-in beside its name (LV2): what it does, the
+  // licence's URI, and who maintains it with their page, which may be an
+  // address relative to the bundle. Null: none.
+  const char* Comment = nullptr;
+  const char* License = nullptr;
+  const char* Maintainer = nullptr;
+  const char* MaintainerPage = nullptr;
 };
 
 const TPluginDescription& PluginDescription();

@@ -131,7 +131,7 @@ TEST(LV2Bundle, LV2InfoListsThePluginItsUIAndItsPorts) {
   const TCommandResult Run = RunCommand(kLV2Path + "lv2info " + kURI, kToolSeconds);
   ASSERT_EQ(Run.Status, 0) << Run.Output;
   EXPECT_NE(Run.Output.find("Name:              Ombrel Leveling Amplifier\n"), std::string::npos) << Run.Output;
-  EXPECT_NE(Run.Output.find("Author:            Brannoch\n"), std::string::npos);
+  EXPECT_NE(Run.Output.find("Author:            The Ombrel Leveling Amplifier developers\n"), std::string::npos);
   const std::string Bundle =
       "file://" + std::filesystem::canonical(OMBREL_LV2_PATH).string() + "/ombrel-leveling-amplifier.lv2/";
   const std::string UI = "\tUIs:\n\t\t" + kURI + "#ui\n\t\t\tClass:  http://lv2plug.in/ns/extensions/ui#X11UI\n" +
@@ -142,19 +142,19 @@ TEST(LV2Bundle, LV2InfoListsThePluginItsUIAndItsPorts) {
   const std::string Core = "http://lv2plug.in/ns/lv2core#", Log = "http://lv2plug.in/ns/ext/port-props#logarithmic";
   // clang-format off
   const TPortFacts Ports[] = {
-      {"enabled", "On/Off", "0", "1", "1", {"Designation: " + Core + "enabled", Core + "toggled"}},
-      {"input_gain", "Input", "-24", "24", "0", {}},
-      {"output_gain", "Output", "-24", "24", "0", {}},
+      {"enabled", "Enabled", "0", "1", "1", {"Designation: " + Core + "enabled", Core + "toggled"}},
+      {"input_gain", "Input Gain", "-24", "24", "0", {}},
+      {"output_gain", "Output Gain", "-24", "24", "0", {}},
       {"attack", "Attack", "0.2", "20", "1", {Log}},
       {"release", "Release", "10", "500", "100", {Log}},
-      {"ratio", "Ratio", "1", "100", "10", {}},
+      {"ratio", "Ratio", "1", "100", "10", {Log}},
       {"knee", "Soft Knee", "0", "10", "5", {}},
       {"mix", "Mix", "0", "100", "100", {}},
-      {"meter_display", "VUMeterDisplay", "0", "2", "0",
+      {"meter_display", "Meter Display", "0", "2", "0",
        {Core + "enumeration", "0 = \"Input\"", "1 = \"Gain Reduction\"", "2 = \"Output\""}},
-      {"meter_speed", "VUMeterSpeed", "1", "1000", "50", {Log}},
-      {"hp_frequency", "Highpass Frequency", "1", "20", "10", {Log}},
-      {"hp_order", "Highpass Order", "1", "4", "1",
+      {"meter_speed", "Meter Speed", "1", "1000", "50", {Log}},
+      {"hp_frequency", "Sidechain High-Pass Frequency", "1", "20", "10", {Log}},
+      {"hp_order", "Sidechain High-Pass Order", "1", "4", "1",
        {Core + "enumeration", "1 = \"1\"", "2 = \"2\"", "3 = \"3\"", "4 = \"4\""}},
       {"in_l", "Left In", "", "", "", {Core + "AudioPort", Core + "InputPort"}},
       {"in_r", "Right In", "", "", "", {Core + "AudioPort", Core + "InputPort"}},
@@ -222,6 +222,50 @@ TEST(LV2Bundle, LV2InfoShowsTheReleasedVersion) {
   const std::string Text = FileBytes(Dump);
   EXPECT_NE(Text.find("\tlv2:minorVersion 2 ;\n"), std::string::npos) << Text;
   EXPECT_NE(Text.find("\tlv2:microVersion 0 ;\n"), std::string::npos) << Text;
+}
+
+// What hosts show beside the ports, as lilv reads it: the maintainer and
+// their page (the manual the bundle carries), a comment on the plug-in and on
+// every port, and the audio ports as a stereo input and output pair; and the
+// licence, as the Turtle parser reads it.
+TEST(LV2Bundle, LV2InfoDescribesTheMaintainerTheLicenceAndEveryPort) {
+  const TCommandResult Info = RunCommand(kLV2Path + "lv2info " + kURI, kToolSeconds);
+  ASSERT_EQ(Info.Status, 0) << Info.Output;
+  const std::string Bundle = std::filesystem::canonical(OMBREL_LV2_PATH).string() + "/ombrel-leveling-amplifier.lv2/";
+  EXPECT_NE(Info.Output.find("Author Homepage:   file://" + Bundle + "ombrel-leveling-amplifier/manual.html\n"),
+            std::string::npos)
+      << Info.Output;
+  EXPECT_TRUE(std::filesystem::is_regular_file(Bundle + "ombrel-leveling-amplifier/manual.html"));
+  const TCommandResult Triples = RunCommand("sordi " + Quoted(Bundle + "ombrel-leveling-amplifier.ttl"), kToolSeconds);
+  ASSERT_EQ(Triples.Status, 0) << Triples.Output;
+  EXPECT_NE(Triples.Output.find("<" + kURI + "> <http://usefulinc.com/ns/doap#license> " +
+                                "<http://opensource.org/licenses/MIT> .\n"),
+            std::string::npos)
+      << Triples.Output;
+
+  TScratch Scratch;
+  const std::string Dump = Scratch.Path("plugin.ttl");
+  const TCommandResult Run = RunCommand(kLV2Path + "lv2info -p " + Quoted(Dump) + " " + kURI, kToolSeconds);
+  ASSERT_EQ(Run.Status, 0) << Run.Output;
+  const std::string Text = FileBytes(Dump);
+  EXPECT_NE(Text.find("\n\trdfs:comment \"A stereo leveling amplifier"), std::string::npos) << Text;
+  std::size_t Comments = 0;
+  for (std::size_t At = Text.find("rdfs:comment \""); At != std::string::npos;
+       At = Text.find("rdfs:comment \"", At + 1))
+    ++Comments;
+  EXPECT_EQ(Comments, 1 + std::size_t{kPortCount}) << Text;
+  const std::string Groups = "<http://lv2plug.in/ns/ext/port-groups#";
+  EXPECT_NE(Text.find(Groups + "mainInput> <" + kURI + "#in>"), std::string::npos) << Text;
+  EXPECT_NE(Text.find(Groups + "mainOutput> <" + kURI + "#out>"), std::string::npos) << Text;
+  for (const std::string Symbol : {"in_l", "in_r", "out_l", "out_r"}) {
+    const std::size_t At = Text.find("lv2:symbol \"" + Symbol + "\"");
+    ASSERT_NE(At, std::string::npos) << Symbol;
+    const std::size_t Begin = Text.rfind('[', At);
+    const std::string Port = Text.substr(Begin, Text.find(']', At) - Begin);
+    EXPECT_NE(Port.find(Groups + "group> <" + kURI + (Symbol[0] == 'i' ? "#in>" : "#out>")), std::string::npos) << Port;
+    EXPECT_NE(Port.find("lv2:designation " + Groups + (Symbol.back() == 'l' ? "left>" : "right>")), std::string::npos)
+        << Port;
+  }
 }
 
 TEST(LV2Bundle, TurtleValidatesAgainstTheLV2Schemas) {

@@ -104,7 +104,7 @@ class TDriverModule : public TVSTModule {
 
 constexpr TMeterDescription kMeters[] = {
     {"level", "Level", -60, 6, [](const TVSTModule&) { return TDriverModule::Level; },
-     [](TVSTModule&, double Level_dB) { TDriverModule::Shown = Level_dB; }},
+     [](TVSTModule&, double Level_dB) { TDriverModule::Shown = Level_dB; }, "The level."},
 };
 constexpr TPluginDescription kPlugin = {
     .NewModule = [](TComponent* Owner) -> TVSTModule* { return new TDriverModule(Owner); },

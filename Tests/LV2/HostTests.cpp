@@ -268,6 +268,20 @@ TEST(LV2Bundle, LV2InfoDescribesTheMaintainerTheLicenceAndEveryPort) {
   }
 }
 
+// The UI announces its size through ui:resize when the host offers it, so it lists the feature.
+TEST(LV2Bundle, TheUIListsTheFeaturesItUses) {
+  const std::string Turtle =
+      std::string(OMBREL_LV2_PATH) + "/ombrel-leveling-amplifier.lv2/ombrel-leveling-amplifier.ttl";
+  const TCommandResult Triples = RunCommand("sordi " + Quoted(Turtle), kToolSeconds);
+  ASSERT_EQ(Triples.Status, 0) << Triples.Output;
+  const std::string UI = "<" + kURI + "#ui> ", Ext = "<http://lv2plug.in/ns/extensions/ui#";
+  for (const char* Feature : {"resize", "touch", "noUserResize", "fixedSize"})
+    EXPECT_NE(Triples.Output.find(UI + "<http://lv2plug.in/ns/lv2core#optionalFeature> " + Ext + Feature + "> .\n"),
+              std::string::npos)
+        << Feature << " in\n"
+        << Triples.Output;
+}
+
 TEST(LV2Bundle, TurtleValidatesAgainstTheLV2Schemas) {
   // The schemas are the bundles that carry no binary: the LV2 schemas lv2-dev installs.
   std::string Files;

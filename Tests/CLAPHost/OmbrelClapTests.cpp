@@ -82,7 +82,7 @@ const TChange kChanges[] = {
     {2, 1, kKnee, 0.125f},     // after a piece of one frame
     {2, 200, kHPOrder, 1.0f},  // order 4
     {2, 511, kOutput, 0.25f},  // -12 dB before the last frame
-    {3, 300, kOnOff, 1.0f},    // bypassed
+    {3, 300, kMix, 1.0f},      // all wet
 };
 
 double RealValue(const TClapParamInfo& Info, float Normalised) {
@@ -274,6 +274,20 @@ TEST_F(OmbrelClap, AnEventAppliesAtItsOffsetNotAtTheBlocksStart) {
   for (std::uint32_t i = 0; i < 256; ++i) ASSERT_EQ(First[0][i], Second[0][i]) << i;
   EXPECT_NE(First[0][300], Second[0][300]);
   EXPECT_EQ(Instance.ParamValue(kOutput), -12);
+}
+
+// The host's bypass fades over 10 ms (480 frames here) instead of switching at once, then passes the input through.
+TEST_F(OmbrelClap, ABypassSwitchFadesThenPassesTheInputThrough) {
+  Instance.Activate(kSampleRate, kBlock);
+  TChannels<float> Input = TestSignal<float>(), Warm, Output;
+  for (auto& Channel : Input) Channel.resize(kBlock);
+  TClapInputEventList None, Bypass;
+  TClapOutputEventList OutEvents;
+  ASSERT_EQ(Instance.Process(Input, Warm, None, OutEvents), cpsContinue);
+  Bypass.AddParamValue(0, kOnOff, 1);
+  ASSERT_EQ(Instance.Process(Input, Output, Bypass, OutEvents), cpsContinue);
+  EXPECT_NE(Output[0][0], Input[0][0]) << "a hard switch";
+  for (std::uint32_t i = 480; i < kBlock; ++i) ASSERT_EQ(Output[0][i], Input[0][i]) << i;
 }
 
 TEST_F(OmbrelClap, BypassedItPassesTheInputThrough) {

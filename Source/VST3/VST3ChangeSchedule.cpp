@@ -1,0 +1,40 @@
+#include "VST3ChangeSchedule.h"
+
+#include <algorithm>
+
+using namespace Vst3;
+
+TVST3ChangeSchedule::TVST3ChangeSchedule(int ParameterCount)
+    : FParameterCount(static_cast<std::size_t>(std::max(ParameterCount, 0))) {
+  FCursors.reserve(FParameterCount);
+}
+
+// A point the queue does not give ends its queue.
+bool TVST3ChangeSchedule::Read(TCursor& Cursor) const {
+  return Cursor.Next >= Cursor.Count || Cursor.Queue->GetPoint(Cursor.Next, Cursor.Offset, Cursor.Value) == kResultOk;
+}
+
+bool TVST3ChangeSchedule::Scheduled(int Parameter) const {
+  return std::any_of(FCursors.begin(), FCursors.end(),
+                     [Parameter](const TCursor& C) { return C.Parameter == Parameter; });
+}
+
+void TVST3ChangeSchedule::Start(IParameterChanges* Changes) {
+  FCursors.clear();
+  const TInt32 Queues = Changes ? Changes->GetParameterCount() : 0;
+  for (TInt32 i = 0; i < Queues; ++i) {
+    IParamValueQueue* Queue = Changes->GetParameterData(i);
+    if (!Queue) continue;
+    const TParamID Id = Queue->GetParameterId();
+    if (Id >= FParameterCount || Scheduled(static_cast<int>(Id))) continue;
+    TCursor Cursor{Queue, static_cast<int>(Id), Queue->GetPointCount(), 0, 0, 0};
+    if (Read(Cursor)) FCursors.push_back(Cursor);
+  }
+}
+
+std::int32_t TVST3ChangeSchedule::NextOffset(std::int32_t End) const {
+  std::int32_t Next = End;
+  for (const TCursor& Cursor : FCursors)
+    if (Cursor.Next < Cursor.Count) Next = std::min(Next, Cursor.Offset);
+  return Next;
+}

@@ -93,6 +93,12 @@ std::vector<TParameter> TVST3Plugin::Parameters() const {
   return List;
 }
 
+std::string TVST3Plugin::ValueText(TParamID Id, TParamValue Normalized) const {
+  TString128 Text{};
+  Check(FController->GetParamStringByValue(Id, Normalized, Text), "IEditController::GetParamStringByValue");
+  return Utf8(Text);
+}
+
 bool TVST3Plugin::CanProcess(TInt32 SymbolicSampleSize) const {
   return FProcessor->CanProcessSampleSize(SymbolicSampleSize) == kResultTrue;
 }

@@ -54,6 +54,14 @@ class TVST3Plugin {
   std::vector<TParameter> Parameters() const;
   // The value the controller holds.
   Vst3::TParamValue ParamNormalized(Vst3::TParamID Id) const { return FController->GetParamNormalized(Id); }
+  // The controller's conversions and texts of a value.
+  double PlainOf(Vst3::TParamID Id, Vst3::TParamValue Normalized) const {
+    return FController->NormalizedParamToPlain(Id, Normalized);
+  }
+  Vst3::TParamValue NormalizedOf(Vst3::TParamID Id, double Plain) const {
+    return FController->PlainParamToNormalized(Id, Plain);
+  }
+  std::string ValueText(Vst3::TParamID Id, Vst3::TParamValue Normalized) const;
   bool CanProcess(Vst3::TInt32 SymbolicSampleSize) const;
 
   // Stereo on the main buses, the other buses as they are, then setup, activation and processing on.

@@ -1,9 +1,9 @@
-// Ardour 7 as a user runs it with the built library: its plug-in scanner lists
-// the plug-in, and a headless session with the plug-in on a stereo track
-// renders what vsthost renders, bit for bit, also when the saved session is
-// reopened in a new process. Each test works in a scratch directory that also
-// holds Ardour's configuration and caches, so nothing of the user's is read
-// or touched; no display and no sound card are needed.
+// Ardour 7 as a user runs it with the built library and the VST 3 bundle: its
+// plug-in scanners list the plug-in, and a headless session with the plug-in
+// on a stereo track renders what vsthost renders through the VST 2.4 library,
+// bit for bit, also when the saved session is reopened in a new process. Each test works in a scratch directory that
+// also holds Ardour's configuration and caches, so nothing of the user's is read or touched; no display and no sound
+// card are needed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -31,6 +31,7 @@ constexpr int kFrames = 2 * kRate;
 constexpr int kTimeoutSeconds = 120;
 
 const std::string kPluginFile = "OmbrelLevelingAmplifier.so";
+const std::string kBundleName = "Ombrel Leveling Amplifier.vst3";
 
 // Normalised values (as vsthost's --set Name=@Value takes them) that a
 // user's knobs leave behind: every parameter that shapes the audio, or a few
@@ -58,6 +59,22 @@ const TSettingsCase kSettingsCases[] = {
       {"Highpass Frequency", "0.7"},
       {"Highpass Order", "0.5"}}},
     {"SomeKnobsTurned", {{"Input", "0.6"}, {"Ratio", "0.3"}, {"Mix", "0.8"}}},
+};
+
+// Plain values (the VST 3 controls' units, as vsthost's --set Name=Value takes
+// them), each one the VST 2.4 library's display search lands on exactly.
+const TSettingsCase kPlainSettingsCases[] = {
+    {"EveryKnobTurned",
+     {{"Input", "6"},
+      {"Output", "-3"},
+      {"Attack", "20"},
+      {"Release", "10"},
+      {"Ratio", "50.5"},
+      {"Soft Knee", "2.5"},
+      {"Mix", "75"},
+      {"Highpass Frequency", "20"},
+      {"Highpass Order", "3"}}},
+    {"SomeKnobsTurned", {{"Input", "6"}, {"Ratio", "50.5"}, {"Mix", "75"}}},
 };
 
 std::string Quoted(const std::string& Text) {
@@ -168,17 +185,20 @@ class TArdour : public testing::Test {
     return Run({ARDOUR_VST_SCANNER, "-v", Plugin()}, {"LD_LIBRARY_PATH=" + libraries});
   }
 
-  std::string ScanCache() const {
+  // The scanner's cache files with this extension (.v2i, .v3i).
+  std::string ScanCache(const std::string& Extension = ".v2i") const {
     std::string text;
     const fs::path caches = FScratch.Path("XDG_CACHE_HOME/ardour7/vst");
     if (fs::is_directory(caches))
       for (const auto& entry : fs::directory_iterator(caches))
-        if (entry.path().extension() == ".v2i") text += Slurp(entry.path());
+        if (entry.path().extension() == Extension) text += Slurp(entry.path());
     return text;
   }
 
-  // The session's render (left, right) after ardour_session.lua Mode.
-  std::vector<std::vector<float>> RunSession(const std::string& Mode, std::vector<std::string> Arguments = {}) const {
+  // The session's render (left, right) after ardour_session.lua Mode, with
+  // Environment's NAME=VALUE settings for the script.
+  std::vector<std::vector<float>> RunSession(const std::string& Mode, std::vector<std::string> Arguments = {},
+                                             std::vector<std::string> Environment = {}) const {
     const std::string listing = FScratch.Path(Mode + ".txt");
     std::vector<std::string> command = {ARDOUR_LUA,
                                         ARDOUR_SESSION_SCRIPT,
@@ -189,7 +209,7 @@ class TArdour : public testing::Test {
                                         std::to_string(kFrames),
                                         listing};
     command.insert(command.end(), Arguments.begin(), Arguments.end());
-    const TRun run = Run(command);
+    const TRun run = Run(command, Environment);
     EXPECT_EQ(run.Status, 0) << run;
     std::ifstream paths(listing);
     std::vector<std::vector<float>> channels;
@@ -199,16 +219,18 @@ class TArdour : public testing::Test {
     return channels;
   }
 
-  std::vector<std::vector<float>> CreateSession(const TSettings& Settings) const {
+  std::vector<std::vector<float>> CreateSession(const TSettings& Settings,
+                                                std::vector<std::string> Environment = {}) const {
     std::vector<std::string> arguments = {FScratch.Path("input.wav")};
     for (const auto& [name, value] : Settings) arguments.push_back(name + "=" + value);
-    return RunSession("create", arguments);
+    return RunSession("create", arguments, Environment);
   }
 
-  std::vector<std::vector<float>> VsthostRender(const TSettings& Settings) const {
+  // Prefix "@" makes the values normalised ones; without it they are what the display shows.
+  std::vector<std::vector<float>> VsthostRender(const TSettings& Settings, const std::string& Prefix = "@") const {
     std::vector<std::string> command = {VSTHOST_EXE, "render", Plugin(), FScratch.Path("input.wav"),
                                         FScratch.Path("vsthost.wav")};
-    for (const auto& [name, value] : Settings) command.insert(command.end(), {"--set", name + "=@" + value});
+    for (const auto& [name, value] : Settings) command.insert(command.end(), {"--set", name + "=" + Prefix + value});
     const TRun run = Run(command);
     EXPECT_EQ(run.Status, 0) << run;
     const TSound sound = ReadSound(FScratch.Path("vsthost.wav"));
@@ -257,6 +279,67 @@ TEST_P(TArdourSession, RendersTheSameBitsWhenReopened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TArdourSession, testing::ValuesIn(kSettingsCases),
+                         [](const auto& Case) { return Case.param.Name; });
+
+// The VST 3 bundle in the scratch home's ~/.vst3, where Ardour looks for VST 3 plug-ins.
+class TArdourVST3 : public TArdour {
+ protected:
+  void SetUp() override {
+    TArdour::SetUp();
+    if (IsSkipped()) return;
+    if (!Exists(ARDOUR_VST3_SCANNER)) GTEST_SKIP() << "Ardour 7's VST 3 scanner is not installed";
+    fs::create_directories(FScratch.Path("HOME/.vst3"));
+    fs::copy(OMBREL_VST3_BUNDLE, Bundle(), fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(Bundle()))
+      fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(24));
+  }
+
+  std::string Bundle() const { return FScratch.Path("HOME/.vst3/" + kBundleName); }
+
+  TRun ScanVST3() const {
+    const std::string libraries = fs::path(ARDOUR_VST3_SCANNER).parent_path();
+    return Run({ARDOUR_VST3_SCANNER, "-v", Bundle()}, {"LD_LIBRARY_PATH=" + libraries});
+  }
+
+  static std::vector<std::string> VST3Session() { return {"OMBREL_PLUGIN_TYPE=VST3"}; }
+};
+
+TEST_F(TArdourVST3, ScannerListsNameAndVendor) {
+  const TRun scan = ScanVST3();
+  ASSERT_EQ(scan.Status, 0) << scan;
+  const std::string cache = ScanCache(".v3i");
+  EXPECT_NE(cache.find("name=\"Ombrel Leveling Amplifier\""), std::string::npos) << scan << cache;
+  EXPECT_NE(cache.find("vendor=\"Brannoch\""), std::string::npos) << cache;
+}
+
+class TArdourVST3Session : public TArdourVST3, public testing::WithParamInterface<TSettingsCase> {
+ protected:
+  void SetUp() override {
+    TArdourVST3::SetUp();
+    if (IsSkipped()) return;
+    const TRun scan = ScanVST3();
+    ASSERT_EQ(scan.Status, 0) << scan;
+    WriteInput(FScratch.Path("input.wav"));
+  }
+};
+
+TEST_P(TArdourVST3Session, RendersWhatVsthostRendersThroughTheVst24Library) {
+  const auto session = CreateSession(GetParam().Settings, VST3Session());
+  const auto vsthost = VsthostRender(GetParam().Settings, "");
+  ASSERT_EQ(vsthost[0].size(), static_cast<std::size_t>(kFrames));
+  ExpectSameBits(vsthost[0], session[0], "left");
+  ExpectSameBits(vsthost[1], session[1], "right");
+}
+
+TEST_P(TArdourVST3Session, RendersTheSameBitsWhenReopened) {
+  const auto created = CreateSession(GetParam().Settings, VST3Session());
+  ASSERT_EQ(created[0].size(), static_cast<std::size_t>(kFrames));
+  const auto reopened = RunSession("reopen", {}, VST3Session());
+  ExpectSameBits(created[0], reopened[0], "left");
+  ExpectSameBits(created[1], reopened[1], "right");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TArdourVST3Session, testing::ValuesIn(kPlainSettingsCases),
                          [](const auto& Case) { return Case.param.Name; });
 
 }  // namespace

@@ -1,12 +1,14 @@
 -- A headless Ardour session: one stereo track, a stereo WAV on it as one
 -- region, the plug-in on the track. Run by ardour7-lua:
 --
---   ardour_session.lua create DIR NAME RATE FRAMES LISTING INPUT [PARAMETER=NORMALISED]...
+--   ardour_session.lua create DIR NAME RATE FRAMES LISTING INPUT [PARAMETER=VALUE]...
 --   ardour_session.lua reopen DIR NAME RATE FRAMES LISTING
 --
 -- "create" makes the session at RATE, embeds INPUT (not copied) as the
--- track's region, inserts the plug-in with the given normalised values,
--- renders and saves. "reopen" loads the saved session and renders again.
+-- track's region, inserts the plug-in with the given values of its controls
+-- (normalised for the VST 2.4 plug-in, the plain value for VST 3), renders
+-- and saves. OMBREL_PLUGIN_TYPE says which plug-in: LXVST (the default, the
+-- VST 2.4 library) or VST3. "reopen" loads the saved session and renders again.
 -- A render bounces the track's first FRAMES frames up to and including the
 -- plug-in into new mono files of the session (32-bit float, the session's
 -- native format) and writes their paths, left then right, into LISTING:
@@ -14,6 +16,7 @@
 -- master bus, export conversion or normalisation).
 
 local kPluginName = "Ombrel Leveling Amplifier"
+local kPluginType = os.getenv("OMBREL_PLUGIN_TYPE") or "LXVST"
 
 -- ardour7-lua reports an error and exits with status 1.
 local function Fail(Message) error(Message, 0) end
@@ -86,7 +89,7 @@ local function SetParameters(Processor, Settings)
   local plugin = Processor:to_insert():plugin(0)
   for _, setting in ipairs(Settings) do
     local name, value = setting:match("^(.+)=(.+)$")
-    Check(name and tonumber(value), "not PARAMETER=NORMALISED: " .. setting)
+    Check(name and tonumber(value), "not PARAMETER=VALUE: " .. setting)
     local index
     for i = 0, plugin:parameter_count() - 1 do
       if plugin:parameter_label(i) == name then index = i end
@@ -122,7 +125,8 @@ local function Create(Directory, Name, Rate, Frames, Listing, Input, Settings)
 
   Open(function() return load_session(Directory, Name) end, Rate)
   local track = OnlyTrack()
-  local processor = ARDOUR.LuaAPI.new_plugin(Session, kPluginName, ARDOUR.PluginType.LXVST, "")
+  local processor = ARDOUR.LuaAPI.new_plugin(Session, kPluginName, Check(ARDOUR.PluginType[kPluginType],
+    "no plug-in type " .. kPluginType), "")
   Check(not processor:isnil(), "Ardour does not know " .. kPluginName .. " (has the scanner run?)")
   Check(track:add_processor_by_index(processor, 0, nil, true) == 0, "cannot insert the plug-in")
   SetParameters(processor, Settings)

@@ -63,6 +63,8 @@ class TVST3Plugin {
   }
   std::string ValueText(Vst3::TParamID Id, Vst3::TParamValue Normalized) const;
   bool CanProcess(Vst3::TInt32 SymbolicSampleSize) const;
+  // The controller's editor view, the caller's to release; null when it has none.
+  Vst3::IPlugView* CreateEditorView() const { return FController->CreateView(Vst3::kViewTypeEditor); }
 
   // Stereo on the main buses, the other buses as they are, then setup, activation and processing on.
   void Start(Vst3::TSampleRate SampleRate, Vst3::TInt32 MaxBlock, Vst3::TInt32 SymbolicSampleSize);

@@ -1,27 +1,49 @@
 #include "VST3Module.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <stdexcept>
 
+#include "Host/SharedLibrary.h"
+
 using namespace Vst3;
+
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* kMachineFolder = "x86_64-win";
+constexpr const char* kLibrarySuffix = ".vst3";
+constexpr const char* kEntryName = kInitDllName;
+constexpr const char* kExitName = kExitDllName;
+#else
+constexpr const char* kMachineFolder = "x86_64-linux";
+constexpr const char* kLibrarySuffix = ".so";
+constexpr const char* kEntryName = kModuleEntryName;
+constexpr const char* kExitName = kModuleExitName;
+#endif
+
+}  // namespace
 
 std::string TVST3Module::LibraryPath(const std::string& BundlePath) {
   const std::filesystem::path Bundle(BundlePath);
-  return (Bundle / "Contents" / "x86_64-linux" / Bundle.stem()).string() + ".so";
+  return (Bundle / "Contents" / kMachineFolder / Bundle.stem()).string() + kLibrarySuffix;
 }
 
 TVST3Module::TVST3Module(const std::string& BundlePath) {
   const std::string Path = LibraryPath(BundlePath);
-  FLibrary = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!FLibrary) throw std::runtime_error("cannot load " + Path + ": " + dlerror());
+  std::string Reason;
+  FLibrary = OpenSharedLibrary(Path, Reason);
+  if (!FLibrary) throw std::runtime_error("cannot load " + Path + ": " + Reason);
   try {
-    auto Entry = reinterpret_cast<TModuleEntryFunc>(dlsym(FLibrary, kModuleEntryName));
-    auto GetFactory = reinterpret_cast<TGetPluginFactoryFunc>(dlsym(FLibrary, kGetPluginFactoryName));
-    if (!Entry || !dlsym(FLibrary, kModuleExitName) || !GetFactory)
-      throw std::runtime_error(Path + " lacks ModuleEntry, ModuleExit or GetPluginFactory");
-    if (!Entry(FLibrary)) throw std::runtime_error("ModuleEntry of " + Path + " failed");
+    void* Entry = SharedLibrarySymbol(FLibrary, kEntryName);
+    auto GetFactory = reinterpret_cast<TGetPluginFactoryFunc>(SharedLibrarySymbol(FLibrary, kGetPluginFactoryName));
+    if (!Entry || !SharedLibrarySymbol(FLibrary, kExitName) || !GetFactory)
+      throw std::runtime_error(Path + " lacks " + kEntryName + ", " + kExitName + " or GetPluginFactory");
+#if defined(_WIN32)
+    const bool Entered = reinterpret_cast<TInitDllFunc>(Entry)();
+#else
+    const bool Entered = reinterpret_cast<TModuleEntryFunc>(Entry)(FLibrary);
+#endif
+    if (!Entered) throw std::runtime_error(std::string(kEntryName) + " of " + Path + " failed");
     FEntered = true;
     FFactory = GetFactory();
     if (!FFactory) throw std::runtime_error("GetPluginFactory of " + Path + " returned null");
@@ -35,6 +57,6 @@ TVST3Module::~TVST3Module() { Unload(); }
 
 void TVST3Module::Unload() {
   if (FFactory) FFactory->Release();
-  if (FEntered) reinterpret_cast<TModuleExitFunc>(dlsym(FLibrary, kModuleExitName))();
-  dlclose(FLibrary);
+  if (FEntered) reinterpret_cast<TModuleExitFunc>(SharedLibrarySymbol(FLibrary, kExitName))();
+  CloseSharedLibrary(FLibrary);
 }

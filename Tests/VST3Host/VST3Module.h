@@ -1,6 +1,7 @@
-// A VST 3 bundle's library loaded as a Linux host loads it: dlopen, then
-// ModuleEntry with the library's handle, then the factory; the factory released,
-// ModuleExit and dlclose when it goes.
+// A VST 3 bundle's library loaded as a host loads it: on Linux dlopen, then
+// ModuleEntry with the library's handle, on Windows LoadLibrary, then InitDll;
+// then the factory. The factory released, ModuleExit or ExitDll and the
+// library closed when it goes.
 #pragma once
 
 #include "VST3/VST3Interfaces.h"
@@ -17,7 +18,8 @@ class TVST3Module {
 
   Vst3::IPluginFactory& Factory() const { return *FFactory; }
 
-  // The bundle's library for this machine: <Name>.vst3/Contents/x86_64-linux/<Name>.so.
+  // The bundle's library for this machine: <Name>.vst3/Contents/x86_64-linux/<Name>.so, or
+  // <Name>.vst3/Contents/x86_64-win/<Name>.vst3.
   static std::string LibraryPath(const std::string& BundlePath);
 
  private:

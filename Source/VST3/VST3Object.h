@@ -41,4 +41,3 @@ class TVST3Object : public TInterfaces... {
   }
   std::atomic<Vst3::TUInt32> FReferences = 1;
 };
-

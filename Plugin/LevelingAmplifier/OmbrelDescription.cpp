@@ -1,11 +1,13 @@
 // What the format bindings know of this plug-in beyond its module's
-// configuration: its module, its LV2 URIs, the three levels it measures, how
-// an activation clears its history, its LV2 release and what hosts show of it.
+// configuration: its module, its LV2 URIs, the three levels it measures, its
+// name, vendor and version, how an activation clears its history, its LV2
+// release and what hosts show of it.
 // The URIs and the meters' symbols are stored by hosts and never change; a new
 // meter goes at the end of the list.
 #include <array>
 
 #include "OmbrelDM.h"
+#include "OmbrelIdentity.h"
 #include "VST/PluginDescription.h"
 
 namespace {
@@ -40,6 +42,9 @@ constexpr TPluginDescription kDescription = {
     .PluginURI = "urn:ombrel:leveling-amplifier",
     .EditorURI = "urn:ombrel:leveling-amplifier#ui",
     .Meters = kMeters,
+    .Name = kOmbrelEffectName,
+    .Vendor = kOmbrelVendorName,
+    .Version = kOmbrelVersion,
     .ClearHistory = &ClearHistory,
     .LV2MinorVersion = 2,
     .LV2MicroVersion = 0,

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "OmbrelDM.h"
+#include "OmbrelIdentity.h"
 #include "OmbrelParameters.h"
 
 using TBindChange = TParameterChangeEvent (*)(TOmbrelDataModule*);
@@ -185,10 +186,10 @@ static_assert(RowsInIndexOrder(), "a parameter row is out of its index order");
 }  // namespace
 
 void TOmbrelDataModule::ApplyConfiguration() {
-  SetEffectName("Ombrel Leveling Amplifier");
+  SetEffectName(kOmbrelEffectName);
   SetProductName("Tarnwick Example");
-  SetVendorName("Brannoch");
-  SetVersion("1.0");
+  SetVendorName(kOmbrelVendorName);
+  SetVersion(kOmbrelVersion);
   SetUniqueID("OMBL");
   SetPlugCategory(vpcEffect);
   SetFlags({effFlagsHasEditor, effFlagsCanMono, effFlagsCanReplacing, effFlagsCanDoubleReplacing});

@@ -1,6 +1,8 @@
 // What a plug-in gives the format bindings beyond its module's own
 // configuration: how to build its module, its identities in the formats that
-// name plug-ins by text, and the levels it measures. The plug-in defines
+// name plug-ins by text, the name, vendor and version its module declares
+// (for a host that lists a plug-in before building one), and the levels it
+// measures. The plug-in defines
 // PluginDescription(); the bindings include this header and never the
 // plug-in's own, so a binding serves any plug-in built on the framework.
 #pragma once
@@ -32,6 +34,10 @@ struct TPluginDescription {
   const char* EditorURI;
   // In the order their identities are frozen: new meters only at the end.
   std::span<const TMeterDescription> Meters;
+  // As the module's effGetEffectName, effGetVendorString and its version text.
+  const char* Name;
+  const char* Vendor;
+  const char* Version;
   // Returns everything of the module that depends on earlier blocks (its
   // filters' and detectors' states, its level followers) to what a new
   // instance starts with, so that its next block renders as a new instance's.

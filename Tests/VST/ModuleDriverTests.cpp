@@ -111,6 +111,9 @@ constexpr TPluginDescription kPlugin = {
     .PluginURI = "urn:test",
     .EditorURI = "urn:test#ui",
     .Meters = kMeters,
+    .Name = "Driver Test",
+    .Vendor = "Tests",
+    .Version = "1.0",
     .ClearHistory = [](TVSTModule& Module) { static_cast<TDriverModule&>(Module).Note("clear history"); },
 };
 

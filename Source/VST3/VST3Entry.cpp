@@ -5,6 +5,7 @@
 // freed. No exception reaches the host.
 #include <cstring>
 
+#include "VST/PluginDescription.h"
 #include "VST3Instance.h"
 #include "VST3Text.h"
 
@@ -18,11 +19,6 @@ namespace {
 constexpr TFUID kClassId = TFUID::FromWords(0x4F4D424C, 0x56535433, 0x918D082D, 0x1125ECF1);
 
 constexpr const char* kSdkVersion = "VST 3.7.0";
-
-const TVST3Identity& Identity() {
-  static const TVST3Identity Known = TVST3ModuleAdapter::Identity();
-  return Known;
-}
 
 class TFactory final : public IPluginFactory3 {
  public:
@@ -40,7 +36,7 @@ class TFactory final : public IPluginFactory3 {
     if (!Info) return kInvalidArgument;
     return Answer([&] {
       *Info = TFactoryInfo{};
-      CopyUtf8(Info->Vendor, Identity().Vendor);
+      CopyUtf8(Info->Vendor, PluginDescription().Vendor);
       Info->Flags = TFactoryInfo::ffUnicode;
     });
   }
@@ -54,7 +50,7 @@ class TFactory final : public IPluginFactory3 {
       std::memcpy(Info->Cid, kClassId.Bytes, sizeof(TUID));
       Info->Cardinality = kManyInstances;
       CopyUtf8(Info->Category, kVstAudioEffectClass);
-      CopyUtf8(Info->Name, Identity().Name);
+      CopyUtf8(Info->Name, PluginDescription().Name);
     });
   }
 
@@ -65,10 +61,10 @@ class TFactory final : public IPluginFactory3 {
       std::memcpy(Info->Cid, kClassId.Bytes, sizeof(TUID));
       Info->Cardinality = kManyInstances;
       CopyUtf8(Info->Category, kVstAudioEffectClass);
-      CopyUtf8(Info->Name, Identity().Name);
+      CopyUtf8(Info->Name, PluginDescription().Name);
       CopyUtf8(Info->SubCategories, kPlugTypeFxDynamics);
-      CopyUtf8(Info->Vendor, Identity().Vendor);
-      CopyUtf8(Info->Version, Identity().Version);
+      CopyUtf8(Info->Vendor, PluginDescription().Vendor);
+      CopyUtf8(Info->Version, PluginDescription().Version);
       CopyUtf8(Info->SdkVersion, kSdkVersion);
     });
   }
@@ -80,10 +76,10 @@ class TFactory final : public IPluginFactory3 {
       std::memcpy(Info->Cid, kClassId.Bytes, sizeof(TUID));
       Info->Cardinality = kManyInstances;
       CopyUtf8(Info->Category, kVstAudioEffectClass);
-      CopyUtf16(Info->Name, Identity().Name);
+      CopyUtf16(Info->Name, PluginDescription().Name);
       CopyUtf8(Info->SubCategories, kPlugTypeFxDynamics);
-      CopyUtf16(Info->Vendor, Identity().Vendor);
-      CopyUtf16(Info->Version, Identity().Version);
+      CopyUtf16(Info->Vendor, PluginDescription().Vendor);
+      CopyUtf16(Info->Version, PluginDescription().Version);
       CopyUtf16(Info->SdkVersion, kSdkVersion);
     });
   }

@@ -59,7 +59,7 @@ bool HasStereoBuffers(const TProcessData& Data) {
 }  // namespace
 
 TVST3Instance::TVST3Instance()
-    : FModule(std::make_unique<TVST3ModuleAdapter>(static_cast<TVST3EditListener&>(*this))),
+    : FModule(std::make_unique<TVST3ModuleAdapter>(static_cast<TModuleEditListener&>(*this))),
       FSchedule(FModule->ParameterCount()),
       FControllerValues(static_cast<std::size_t>(FModule->ParameterCount())) {
   ShowModuleValues();
@@ -212,14 +212,17 @@ TResult TVST3Instance::GetParameterInfo(TInt32 ParamIndex, TParameterInfo& Info)
   Info.DefaultNormalizedValue = Parameter.DefaultNormalised;
   Info.UnitId = 0;  // the root unit
   Info.Flags = Parameter.CanAutomate ? TParameterInfo::pfCanAutomate : TParameterInfo::pfNoFlags;
-  if (Parameter.Kind == TVST3ParamKind::Bypass) Info.Flags |= TParameterInfo::pfIsBypass;
-  if (Parameter.Kind == TVST3ParamKind::Enumeration) Info.Flags |= TParameterInfo::pfIsList;
+  // VST 3's bypass is 1 for bypassed; a switch that is 1 for processing is a plain switch to the host.
+  if (Parameter.Designation == pdBypass) Info.Flags |= TParameterInfo::pfIsBypass;
+  if (Parameter.Designation == pdEnumeration) Info.Flags |= TParameterInfo::pfIsList;
   return kResultOk;
 }
 
 TResult TVST3Instance::GetParamStringByValue(TParamID Id, TParamValue ValueNormalized, TString128 String) {
   if (!IsParameter(Id) || !String) return kInvalidArgument;
-  CopyUtf16(String, sizeof(TString128) / sizeof(TChar16), FModule->ValueText(static_cast<int>(Id), ValueNormalized));
+  const std::optional<std::string> Text = FModule->ValueText(static_cast<int>(Id), ValueNormalized);
+  if (!Text) return kResultFalse;
+  CopyUtf16(String, sizeof(TString128) / sizeof(TChar16), *Text);
   return kResultOk;
 }
 
@@ -259,9 +262,10 @@ IPlugView* TVST3Instance::CreateView(TIDString Name) {
 }
 
 // Each change of the editor's is a gesture of its own, until the editor announces its drags.
-void TVST3Instance::Edited(int Index, double Normalised) {
+void TVST3Instance::Automate(int Index) {
   if (!IsParameter(static_cast<TParamID>(Index))) return;
   const auto Id = static_cast<TParamID>(Index);
+  const double Normalised = FModule->NormalisedValue(Index);
   FControllerValues[Id] = Normalised;
   if (!FHandler) return;
   FHandler->BeginEdit(Id);

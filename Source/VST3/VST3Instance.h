@@ -48,7 +48,7 @@ class TVST3ControllerCalls : public Vst3::IEditController {
 };
 
 class TVST3Instance final : public TVST3Object<TVST3ComponentCalls, Vst3::IAudioProcessor, TVST3ControllerCalls>,
-                            private TVST3EditListener {
+                            private TModuleEditListener {
  public:
   // Raises when the module cannot be built.
   TVST3Instance();
@@ -108,7 +108,9 @@ class TVST3Instance final : public TVST3Object<TVST3ComponentCalls, Vst3::IAudio
   void ShowModuleValues();
   template <class TSample>
   void RunPieces(Vst3::TProcessData& Data);
-  void Edited(int Index, double Normalised) override;
+  void BeginEdit(int) override {}
+  void Automate(int Index) override;
+  void EndEdit(int) override {}
 
   std::unique_ptr<TVST3ModuleAdapter> FModule;
   TVST3ChangeSchedule FSchedule;

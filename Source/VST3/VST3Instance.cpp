@@ -62,6 +62,7 @@ TVST3Instance::TVST3Instance()
     : FModule(std::make_unique<TVST3ModuleAdapter>(static_cast<TModuleEditListener&>(*this))),
       FSchedule(FModule->ParameterCount()),
       FControllerValues(static_cast<std::size_t>(FModule->ParameterCount())) {
+  FGestures.SetCount(FModule->ParameterCount());
   ShowModuleValues();
 }
 
@@ -261,14 +262,22 @@ IPlugView* TVST3Instance::CreateView(TIDString Name) {
   }
 }
 
-// Each change of the editor's is a gesture of its own, until the editor announces its drags.
+void TVST3Instance::BeginEdit(int Index) {
+  if (FGestures.Open(Index) && FHandler) FHandler->BeginEdit(static_cast<TParamID>(Index));
+}
+
+// A value stored outside a gesture is a gesture of its own.
 void TVST3Instance::Automate(int Index) {
   if (!IsParameter(static_cast<TParamID>(Index))) return;
   const auto Id = static_cast<TParamID>(Index);
   const double Normalised = FModule->NormalisedValue(Index);
   FControllerValues[Id] = Normalised;
-  if (!FHandler) return;
-  FHandler->BeginEdit(Id);
-  FHandler->PerformEdit(Id, Normalised);
-  FHandler->EndEdit(Id);
+  const bool Alone = FGestures.Open(Index);
+  if (Alone && FHandler) FHandler->BeginEdit(Id);
+  if (FHandler) FHandler->PerformEdit(Id, Normalised);
+  if (Alone) EndEdit(Index);
+}
+
+void TVST3Instance::EndEdit(int Index) {
+  if (FGestures.Close(Index) && FHandler) FHandler->EndEdit(static_cast<TParamID>(Index));
 }

@@ -13,12 +13,15 @@
 //    audio, so a value the host shows never overtakes its automation.
 //  - The state is the module's (the current program's values); the
 //    controller keeps none of its own.
-//  - The editor's edits reach the host as begin, perform and end edit.
+//  - The editor's gestures reach the host as a begin edit, a perform edit for
+//    each value stored, and an end edit; a change the editor makes outside a
+//    gesture (a click on the lamp, a menu item) is a gesture of its own.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "VST/ParameterEdits.h"
 #include "VST3ChangeSchedule.h"
 #include "VST3ModuleAdapter.h"
 #include "VST3Object.h"
@@ -108,12 +111,15 @@ class TVST3Instance final : public TVST3Object<TVST3ComponentCalls, Vst3::IAudio
   void ShowModuleValues();
   template <class TSample>
   void RunPieces(Vst3::TProcessData& Data);
-  void BeginEdit(int) override {}
+  // The editor's edits, on the editor's thread.
+  void BeginEdit(int Index) override;
   void Automate(int Index) override;
-  void EndEdit(int) override {}
+  void EndEdit(int Index) override;
 
   std::unique_ptr<TVST3ModuleAdapter> FModule;
   TVST3ChangeSchedule FSchedule;
   std::vector<Vst3::TParamValue> FControllerValues;
+  // The editor's gestures in progress.
+  TParameterEdits FGestures;
   Vst3::IComponentHandler* FHandler = nullptr;
 };

@@ -1,7 +1,11 @@
 // Our plug-in's editor as a VST 3 view, embedded in a host window of the
 // test's on a private Xvfb: its fixed size, its idle from the host's run loop,
-// the keys it leaves to the host, and an edit on the editor reaching the host
-// as begin, perform and end edit.
+// the keys it leaves to the host, and the editor's edits reaching the host as
+// begin, perform and end edit: one gesture for a click, one around all the
+// values of a drag.
+#include <string>
+#include <vector>
+
 #include "../XTestScene.h"
 #include "PlugFrame.h"
 #include "VST3Plugin.h"
@@ -12,7 +16,27 @@ namespace {
 
 const TFUID kClassId = TFUID::FromWords(0x4F4D424C, 0x56535433, 0x918D082D, 0x1125ECF1);
 constexpr TSpot kLED{85, 151};
+constexpr TSpot kDialRatio{208, 68};
 constexpr TParamID kOnOff = 0;
+constexpr TParamID kRatio = 5;
+
+using E = TComponentHandler;
+
+// The edits as the host hears them, "begin 5", "perform 5", "end 5".
+std::vector<std::string> Named(const std::vector<E::TEdit>& Edits) {
+  static const char* const kKinds[] = {"begin ", "perform ", "end "};
+  std::vector<std::string> Names;
+  for (const E::TEdit& Edit : Edits) Names.push_back(kKinds[Edit.Kind] + std::to_string(Edit.Id));
+  return Names;
+}
+
+// A gesture on Id: its begin, Performs performs, its end.
+std::vector<std::string> Gesture(TParamID Id, std::size_t Performs) {
+  std::vector<std::string> Names(Performs, "perform " + std::to_string(Id));
+  Names.insert(Names.begin(), "begin " + std::to_string(Id));
+  Names.push_back("end " + std::to_string(Id));
+  return Names;
+}
 
 class OmbrelVST3Editor : public XTestScene {
  protected:
@@ -84,7 +108,6 @@ TEST_F(OmbrelVST3Editor, AnEditReachesTheHostAsBeginPerformAndEnd) {
   Button(1, true);
   Button(1, false);
   ASSERT_TRUE(IdleUntil([&] { return HostContext.Handler.Edits().size() >= 3; }));
-  using E = TComponentHandler;
   const std::vector<E::TEdit>& Edits = HostContext.Handler.Edits();
   ASSERT_EQ(Edits.size(), 3u);
   EXPECT_EQ(Edits[0].Kind, E::ekBegin);
@@ -93,6 +116,18 @@ TEST_F(OmbrelVST3Editor, AnEditReachesTheHostAsBeginPerformAndEnd) {
   EXPECT_EQ(Edits[2].Kind, E::ekEnd);
   for (const E::TEdit& Edit : Edits) EXPECT_EQ(Edit.Id, kOnOff);
   EXPECT_EQ(Plugin->ParamNormalized(kOnOff), 1.0);
+}
+
+// The editor frames a drag with its edit's begin and end: the host hears one gesture around every value.
+TEST_F(OmbrelVST3Editor, ADialDragReachesTheHostAsOneGestureAroundItsPerforms) {
+  ASSERT_TRUE(Attach());
+  const double Before = Plugin->ParamNormalized(kRatio);
+  Drag(Editor(), kDialRatio, -40);
+  const std::vector<E::TEdit>& Edits = HostContext.Handler.Edits();
+  ASSERT_TRUE(IdleUntil([&] { return !Edits.empty() && Named(Edits).back() == "end 5" && Edits.size() > 3; }));
+  EXPECT_EQ(Named(Edits), Gesture(kRatio, Edits.size() - 2));
+  EXPECT_GT(Edits[Edits.size() - 2].Value, Before) << "the dial went up";
+  EXPECT_EQ(Plugin->ParamNormalized(kRatio), Edits[Edits.size() - 2].Value) << "the controller shows the last";
 }
 
 }  // namespace

@@ -32,9 +32,13 @@ void TVST3ChangeSchedule::Start(IParameterChanges* Changes) {
   }
 }
 
-std::int32_t TVST3ChangeSchedule::NextOffset(std::int32_t End) const {
-  std::int32_t Next = End;
-  for (const TCursor& Cursor : FCursors)
-    if (Cursor.Next < Cursor.Count) Next = std::min(Next, Cursor.Offset);
-  return Next;
+bool TVST3ChangeSchedule::Next(TParameterChange& Change) {
+  TCursor* First = nullptr;
+  for (TCursor& Cursor : FCursors)
+    if (Cursor.Next < Cursor.Count && (!First || Cursor.Offset < First->Offset)) First = &Cursor;
+  if (!First) return false;
+  Change = {First->Offset, First->Parameter, First->Value};
+  ++First->Next;
+  if (!Read(*First)) First->Next = First->Count;
+  return true;
 }

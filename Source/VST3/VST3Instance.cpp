@@ -159,31 +159,21 @@ TResult TVST3Instance::SetupProcessing(TProcessSetup& Setup) {
 // missing) still take effect; so do those at or after the block's end, for the next block.
 TResult TVST3Instance::Process(TProcessData& Data) {
   FSchedule.Start(Data.InputParameterChanges);
-  if (Data.NumSamples > 0) {
-    if (Data.SymbolicSampleSize == sssSample64 && HasStereoBuffers<TSample64>(Data))
-      RunPieces<TSample64>(Data);
-    else if (Data.SymbolicSampleSize == sssSample32 && HasStereoBuffers<TSample32>(Data))
-      RunPieces<TSample32>(Data);
-  }
-  FSchedule.ApplyUpTo(INT32_MAX, [this](int Index, TParamValue Value) { FModule->SetNormalisedValue(Index, Value); });
+  if (Data.NumSamples > 0 && Data.SymbolicSampleSize == sssSample64 && HasStereoBuffers<TSample64>(Data))
+    RunPieces<TSample64>(Data);
+  else if (Data.NumSamples > 0 && Data.SymbolicSampleSize == sssSample32 && HasStereoBuffers<TSample32>(Data))
+    RunPieces<TSample32>(Data);
+  else
+    for (TParameterChange Change{}; FSchedule.Next(Change);) ApplyChange(FModule->Driver(), Change, csNormalised);
   return kResultOk;
 }
 
 template <class TSample>
 void TVST3Instance::RunPieces(TProcessData& Data) {
-  TSample** In = ChannelsOf<TSample>(Data.Inputs[0]);
-  TSample** Out = ChannelsOf<TSample>(Data.Outputs[0]);
   Data.Outputs[0].SilenceFlags = 0;
-  const auto Apply = [this](int Index, TParamValue Value) { FModule->SetNormalisedValue(Index, Value); };
-  for (TInt32 Done = 0;;) {
-    FSchedule.ApplyUpTo(Done, Apply);
-    if (Done >= Data.NumSamples) break;
-    const TInt32 Next = FSchedule.NextOffset(Data.NumSamples);
-    TSample* InPiece[2] = {In[0] + Done, In[1] + Done};
-    TSample* OutPiece[2] = {Out[0] + Done, Out[1] + Done};
-    FModule->Process(InPiece, OutPiece, Next - Done);
-    Done = Next;
-  }
+  const auto Next = [this](TParameterChange& Change) { return FSchedule.Next(Change); };
+  ProcessInPieces(FModule->Driver(), ChannelsOf<TSample>(Data.Inputs[0]), ChannelsOf<TSample>(Data.Outputs[0]),
+                  Data.NumSamples, Next, csNormalised);
 }
 
 // IEditController

@@ -7,7 +7,7 @@
 //    value it opened with;
 //  - NormalisedValue and SetNormalisedValue: the driver's normalised value,
 //    with its refusal of a non-finite value and its exact read-back;
-//  - Process: the driver's block, for one piece of a host's block;
+//  - a block: the driver's, in pieces at its changes (Driver());
 //  - the state: the driver's, the current program's values;
 //  - the editor: effEditOpen, effEditIdle, effEditClose on the driver's
 //    module; its edits reach the listener (the driver's edit listener), on
@@ -52,8 +52,8 @@ class TVST3ModuleAdapter {
   // is no finite number.
   std::optional<std::string> ValueText(int Index, double Normalised);
 
-  void Process(float** Inputs, float** Outputs, std::int32_t Frames) { FDriver.Process(Inputs, Outputs, Frames); }
-  void Process(double** Inputs, double** Outputs, std::int32_t Frames) { FDriver.Process(Inputs, Outputs, Frames); }
+  // For a block, run in pieces at its changes (VST/BlockPieces.h).
+  TModuleDriver& Driver() { return FDriver; }
 
   // The current program's values, and loading them back; false, changing nothing, for a state refused.
   std::vector<std::uint8_t> SaveState() { return FDriver.SaveState(); }

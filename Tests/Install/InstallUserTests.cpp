@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 const std::string kURI = "urn:ombrel:leveling-amplifier";
 const fs::path kBundle = fs::path(".lv2") / "ombrel-leveling-amplifier.lv2";
 const fs::path kClap = fs::path(".clap") / "Ombrel Leveling Amplifier.clap";
+// The folder of the VST 3 bundle's library, under ~/.vst3 or <prefix>/lib/vst3.
+const fs::path kVst3Folder = fs::path("Ombrel Leveling Amplifier.vst3") / "Contents" / "x86_64-linux";
+const fs::path kVst3 = ".vst3" / kVst3Folder / "Ombrel Leveling Amplifier.so";
 
 std::string ReadFile(const fs::path& Path) {
   std::ifstream In(Path, std::ios::binary);
@@ -121,6 +124,8 @@ TEST_F(InstallUser, PutsEachFormatInItsFolderAsItWasBuilt) {
       {kBundle / "ombrel-leveling-amplifier.ttl",
        fs::path(OMBREL_LV2_LIBRARY).parent_path() / "ombrel-leveling-amplifier.ttl"},
       {kClap, OMBREL_CLAP_LIBRARY},
+      {kVst3, OMBREL_VST3_LIBRARY},
+      {kVst3.parent_path() / "ombrel-leveling-amplifier/LICENSE", fs::path(OMBREL_SOURCE_DIR) / "LICENSE"},
       {".local/bin/vsthost", VSTHOST_EXE},
       {".local/share/doc/ombrel-leveling-amplifier/LICENSE", fs::path(OMBREL_SOURCE_DIR) / "LICENSE"},
       {".local/share/doc/ombrel-leveling-amplifier/manual.html", fs::path(OMBREL_SOURCE_DIR) / "docs/manual.html"},
@@ -153,7 +158,8 @@ TEST_F(InstallUser, TheLogoFindsTheManualBesideEachInstalledLibrary) {
     fs::path Library, Folder;
   } Formats[] = {{".vst/OmbrelLevelingAmplifier.so", ".vst"},
                  {kBundle / "ombrel-leveling-amplifier-ui.so", kBundle},
-                 {kClap, ".clap"}};
+                 {kClap, ".clap"},
+                 {kVst3, kVst3.parent_path()}};
   for (const auto& [Library, Folder] : Formats) {
     const fs::path Page = Home / Folder / "ombrel-leveling-amplifier" / "manual.html";
     ASSERT_TRUE(fs::is_regular_file(Page)) << Page;
@@ -234,6 +240,11 @@ TEST_F(InstallComponents, TheLogoFindsTheManualInThePrefix) {
   ASSERT_TRUE(fs::is_regular_file(Page));
   for (const fs::path Library : {"lib/vst/OmbrelLevelingAmplifier.so", "lib/clap/Ombrel Leveling Amplifier.clap"})
     EXPECT_EQ(FindOmbrelManual(Prefix / Library), fs::canonical(Page)) << Library;
+  // The VST 3 bundle carries its own copy, in the folder of its library.
+  const fs::path Bundled = Prefix / "lib/vst3" / kVst3Folder / "ombrel-leveling-amplifier/manual.html";
+  ASSERT_TRUE(fs::is_regular_file(Bundled));
+  EXPECT_EQ(FindOmbrelManual(Prefix / "lib/vst3" / kVst3Folder / "Ombrel Leveling Amplifier.so"),
+            fs::canonical(Bundled));
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ struct TPluginDescription {
   // In the order their identities are frozen: new meters only at the end.
   std::span<const TMeterDescription> Meters;
   // As the module's effGetEffectName, effGetVendorString and its version text.
-  const char* Name;
-  const char* Vendor;
-  const char* Version;
+  const char* Name = nullptr;
+  const char* Vendor = nullptr;
+  const char* Version = nullptr;
   // Returns everything of the module that depends on earlier blocks (its
   // filters' and detectors' states, its level followers) to what a new
   // instance starts with, so that its next block renders as a new instance's.

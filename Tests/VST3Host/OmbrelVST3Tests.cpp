@@ -88,7 +88,7 @@ const TChange kChanges[] = {
     {2, 1, kKnee, 0.125f},                               // after a piece of one frame
     {2, 200, kHPOrder, 1.0f},                            // order 4
     {2, 250, kHPFreq, 0.9f},  {2, 511, kOutput, 0.25f},  // -12 dB before the last frame
-    {3, 300, kOnOff, 1.0f},                              // bypassed
+    {3, 300, kMix, 1.0f},                                // all wet (the bypass fades: a test of its own)
 };
 
 // The same render through the VST 2.4 library: its blocks split where the VST 3 block has a change, with the
@@ -298,6 +298,21 @@ TEST_F(OmbrelVST3, ChangesWithoutFramesTakeEffect) {
   const TStereo<double> Output = Plugin->Process(Input);
   EXPECT_EQ(Output.Left, Input.Left) << "bypassed";
   EXPECT_EQ(Output.Right, Input.Right);
+}
+
+// The host's bypass fades over 10 ms instead of switching at once, then passes the input through.
+TEST_F(OmbrelVST3, ABypassSwitchFadesThenPassesTheInputThrough) {
+  auto Plugin = Create();
+  Plugin->Start(kSampleRate, kBlock, sssSample32);
+  Plugin->Process(Slice(TestSignal<float>(), 0));
+  TParameterChanges Changes;
+  Changes.Add(kOnOff, 0, 1.0);
+  const TStereo<float> Input = Slice(TestSignal<float>(), 1);
+  const TStereo<float> Output = Plugin->Process(Input, &Changes);
+  EXPECT_NE(Output.Left[0], Input.Left[0]) << "a hard switch";
+  const auto Fade = static_cast<std::size_t>(kSampleRate / 100);
+  ASSERT_LT(Fade, Output.Left.size());
+  for (std::size_t i = Fade; i < Output.Left.size(); ++i) ASSERT_EQ(Output.Left[i], Input.Left[i]) << i;
 }
 
 class OmbrelVST3State : public OmbrelVST3 {

@@ -27,14 +27,6 @@ std::optional<std::string> TClapModule::ValueText(int Index, double Value) {
   return Text->Label.empty() ? Text->Display : Text->Display + " " + Text->Label;
 }
 
-void TClapModule::Process(float** Inputs, float** Outputs, std::uint32_t Frames) {
-  FDriver.Process(Inputs, Outputs, static_cast<TVstInt32>(Frames));
-}
-
-void TClapModule::Process(double** Inputs, double** Outputs, std::uint32_t Frames) {
-  FDriver.Process(Inputs, Outputs, static_cast<TVstInt32>(Frames));
-}
-
 int TClapModule::EditorWidth() const { return FDriver.Module().EditorFormClass().Width; }
 
 int TClapModule::EditorHeight() const { return FDriver.Module().EditorFormClass().Height; }

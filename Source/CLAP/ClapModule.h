@@ -7,7 +7,7 @@
 //  - a parameter's range, default and designation from the driver's
 //    parameter table; its value stored as the driver stores it (refused when
 //    no finite number, else held within the range);
-//  - Process: the driver's block, for one piece of a host's block;
+//  - a block: the driver's, in pieces at its events (Driver());
 //  - the state: the driver's, the current program's values;
 //  - the editor: effEditGetRect, effEditOpen, effEditIdle, effEditClose on
 //    the driver's module; its edits reach the listener (the driver's edit
@@ -45,8 +45,8 @@ class TClapModule {
   // The display text and the unit of Value, whatever the current value is; none for a value that is no finite number.
   std::optional<std::string> ValueText(int Index, double Value);
 
-  void Process(float** Inputs, float** Outputs, std::uint32_t Frames);
-  void Process(double** Inputs, double** Outputs, std::uint32_t Frames);
+  // For a block, run in pieces at its events (VST/BlockPieces.h).
+  TModuleDriver& Driver() { return FDriver; }
 
   // The current program's values, and loading them back; false, changing nothing, for a state refused.
   std::vector<std::uint8_t> SaveState() { return FDriver.SaveState(); }

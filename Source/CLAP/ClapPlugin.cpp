@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "VST/BlockPieces.h"
+
 namespace {
 
 // Debug and test builds check each entry's thread; release builds compile none of it.
@@ -58,6 +60,17 @@ template <typename TSample>
 bool HasStereo(const TClapAudioBuffer& Buffer) {
   TSample** Channels = ChannelsOf<TSample>(Buffer);
   return Buffer.ChannelCount >= 2 && Channels && Channels[0] && Channels[1];
+}
+
+// Only a parameter value of the core space changes anything; the event is copied out, as the list need not
+// align it.
+std::optional<TClapEventParamValue> ParamValueOf(const TClapEventHeader* Header) {
+  if (!Header || Header->SpaceId != kClapCoreEventSpaceId || Header->Type != cetParamValue ||
+      Header->Size < sizeof(TClapEventParamValue))
+    return std::nullopt;
+  TClapEventParamValue Event;
+  std::memcpy(&Event, Header, sizeof(Event));
+  return Event;
 }
 
 }  // namespace
@@ -115,40 +128,23 @@ TClapProcessStatus TClapPluginInstance::Process(const TClapProcess& Block) {
   return cpsContinue;
 }
 
-// An event past the block's end applies after its last frame.
+// Each core-space parameter value among Events, in turn, at its time; one past the block's end applies after
+// its last frame.
 template <typename TSample>
 void TClapPluginInstance::RunPieces(TSample* const* Inputs, TSample* const* Outputs, std::uint32_t Frames,
                                     const TClapInputEvents* Events) {
-  std::uint32_t Done = 0;
   const std::uint32_t Count = Events ? Events->Size(Events) : 0;
-  for (std::uint32_t i = 0; i < Count; ++i) {
-    const TClapEventHeader* Event = Events->Get(Events, i);
-    if (!Event) continue;
-    const std::uint32_t At = std::min(Event->Time, Frames);
-    if (At > Done) RunPiece(Inputs, Outputs, Done, At - Done);
-    Done = std::max(Done, At);
-    Apply(*Event);
-  }
-  if (Frames > Done) RunPiece(Inputs, Outputs, Done, Frames - Done);
-}
-
-template <typename TSample>
-void TClapPluginInstance::RunPiece(TSample* const* Inputs, TSample* const* Outputs, std::uint32_t Offset,
-                                   std::uint32_t Frames) {
-  TSample* In[2] = {Inputs[0] + Offset, Inputs[1] + Offset};
-  TSample* Out[2] = {Outputs[0] + Offset, Outputs[1] + Offset};
-  FModule->Process(In, Out, Frames);
-}
-
-// Only a parameter value of the core space changes anything; the event is copied out, as the list need not
-// align it.
-void TClapPluginInstance::Apply(const TClapEventHeader& Header) {
-  if (Header.SpaceId != kClapCoreEventSpaceId || Header.Type != cetParamValue ||
-      Header.Size < sizeof(TClapEventParamValue))
-    return;
-  TClapEventParamValue Event;
-  std::memcpy(&Event, &Header, sizeof(Event));
-  if (IsParam(Event.ParamId)) FModule->SetParameter(static_cast<int>(Event.ParamId), Event.Value);
+  std::uint32_t Read = 0;
+  const auto Next = [&](TParameterChange& Change) {
+    while (Read < Count)
+      if (const std::optional<TClapEventParamValue> Event = ParamValueOf(Events->Get(Events, Read++))) {
+        Change = {static_cast<TVstInt32>(std::min(Event->Header.Time, Frames)), static_cast<int>(Event->ParamId),
+                  Event->Value};
+        return true;
+      }
+    return false;
+  };
+  ProcessInPieces(FModule->Driver(), Inputs, Outputs, static_cast<TVstInt32>(Frames), Next, csPlain);
 }
 
 bool TClapPluginInstance::ParamInfo(std::uint32_t Index, TClapParamInfo& Info) const {
@@ -181,7 +177,8 @@ bool TClapPluginInstance::ValueToText(TClapId Id, double Value, char* Buffer, st
 void TClapPluginInstance::Flush(const TClapInputEvents* In, const TClapOutputEvents* Out) {
   const std::uint32_t Count = In ? In->Size(In) : 0;
   for (std::uint32_t i = 0; i < Count; ++i)
-    if (const TClapEventHeader* Event = In->Get(In, i)) Apply(*Event);
+    if (const std::optional<TClapEventParamValue> Event = ParamValueOf(In->Get(In, i)))
+      FModule->SetParameter(static_cast<int>(Event->ParamId), Event->Value);
   SendEdits(Out);
 }
 

@@ -1,9 +1,7 @@
 // One CLAP plug-in instance: the plug-in record the host holds, and the
 // translation of the host's calls into the module's (ClapModule.h).
-//  - A block runs in pieces split at its parameter events' sample offsets;
-//    each event is applied between two pieces, exactly as a VST 2.4 host's
-//    setParameter between two blocks, so a block with an event at k sounds
-//    as a block of k frames, the change, and a block of the rest.
+//  - A block runs in pieces split at its parameter events' sample offsets
+//    (VST/BlockPieces.h), each event applied between two pieces.
 //  - A parameter's id is its index; its value is the parameter's real value.
 //  - The editor's edits go to the host as output events of the next process
 //    call, or of a flush the plug-in asks for while it is not processing.
@@ -60,9 +58,6 @@ class TClapPluginInstance final : public TModuleEditListener {
  private:
   template <typename TSample>
   void RunPieces(TSample* const* Inputs, TSample* const* Outputs, std::uint32_t Frames, const TClapInputEvents* Events);
-  template <typename TSample>
-  void RunPiece(TSample* const* Inputs, TSample* const* Outputs, std::uint32_t Offset, std::uint32_t Frames);
-  void Apply(const TClapEventHeader& Event);
   void Edited(TClapEdit Edit, int Index);
   void SendEdits(const TClapOutputEvents* Out);
   bool IsParam(TClapId Id) const { return Id < ParamCount(); }

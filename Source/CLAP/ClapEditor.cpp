@@ -56,15 +56,15 @@ bool TClapEditor::Create(const char* Api, bool IsFloating) {
 
 void TClapEditor::Destroy() {
   StopIdle();
-  if (FOpen) FModule.CloseEditor();
+  if (FOpen) FModule.Driver().CloseEditor();
   FOpen = false;
   FCreated = false;
 }
 
 bool TClapEditor::GetSize(std::uint32_t& Width, std::uint32_t& Height) const {
   if (!FCreated) return false;
-  Width = static_cast<std::uint32_t>(FModule.EditorWidth());
-  Height = static_cast<std::uint32_t>(FModule.EditorHeight());
+  Width = static_cast<std::uint32_t>(FModule.Driver().EditorWidth());
+  Height = static_cast<std::uint32_t>(FModule.Driver().EditorHeight());
   return true;
 }
 
@@ -76,13 +76,13 @@ bool TClapEditor::SetSize(std::uint32_t Width, std::uint32_t Height) const {
 // One parent per editor: a second call is refused.
 bool TClapEditor::SetParent(const TClapWindow& Window) {
   if (!FCreated || FOpen || !Window.Api || std::strcmp(Window.Api, kWindowApi) != 0) return false;
-  FOpen = FModule.OpenEditor(NativeParent(Window));
+  FOpen = FModule.Driver().OpenEditor(NativeParent(Window));
   if (FOpen) StartIdle();
   return FOpen;
 }
 
 void TClapEditor::OnTimer(TClapId Timer) {
-  if (FOpen && FTimer == Timer) FModule.IdleEditor();
+  if (FOpen && FTimer == Timer) FModule.Driver().IdleEditor();
 }
 
 void TClapEditor::OnFd(int Fd) {
@@ -91,7 +91,7 @@ void TClapEditor::OnFd(int Fd) {
   std::uint64_t Expirations;
   while (read(FTimerFd, &Expirations, sizeof(Expirations)) == sizeof(Expirations)) {
   }
-  FModule.IdleEditor();
+  FModule.Driver().IdleEditor();
 #else
   (void)Fd;
 #endif

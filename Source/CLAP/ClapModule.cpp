@@ -26,15 +26,3 @@ std::optional<std::string> TClapModule::ValueText(int Index, double Value) {
   if (!Text) return std::nullopt;
   return Text->Label.empty() ? Text->Display : Text->Display + " " + Text->Label;
 }
-
-int TClapModule::EditorWidth() const { return FDriver.Module().EditorFormClass().Width; }
-
-int TClapModule::EditorHeight() const { return FDriver.Module().EditorFormClass().Height; }
-
-bool TClapModule::OpenEditor(void* ParentWindow) {
-  return FDriver.Module().HostCallEditOpen(0, 0, ParentWindow, 0.0f) == 1;
-}
-
-void TClapModule::IdleEditor() { FDriver.Module().HostCallEditIdle(0, 0, nullptr, 0.0f); }
-
-void TClapModule::CloseEditor() { FDriver.Module().HostCallEditClose(0, 0, nullptr, 0.0f); }

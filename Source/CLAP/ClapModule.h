@@ -9,9 +9,8 @@
 //    no finite number, else held within the range);
 //  - a block: the driver's, in pieces at its events (Driver());
 //  - the state: the driver's, the current program's values;
-//  - the editor: effEditGetRect, effEditOpen, effEditIdle, effEditClose on
-//    the driver's module; its edits reach the listener (the driver's edit
-//    listener), on the editor's thread.
+//  - the editor: the driver's (Driver()); its edits reach the listener (the
+//    driver's edit listener), on the editor's thread.
 #pragma once
 
 #include <cstdint>
@@ -45,19 +44,12 @@ class TClapModule {
   // The display text and the unit of Value, whatever the current value is; none for a value that is no finite number.
   std::optional<std::string> ValueText(int Index, double Value);
 
-  // For a block, run in pieces at its events (VST/BlockPieces.h).
+  // For a block, run in pieces at its events (VST/BlockPieces.h), and for the editor.
   TModuleDriver& Driver() { return FDriver; }
 
   // The current program's values, and loading them back; false, changing nothing, for a state refused.
   std::vector<std::uint8_t> SaveState() { return FDriver.SaveState(); }
   bool LoadState(std::span<const std::uint8_t> State) { return FDriver.LoadState(State); }
-
-  int EditorWidth() const;
-  int EditorHeight() const;
-  // The editor as a child of the host's native window (an X window id, an HWND).
-  bool OpenEditor(void* ParentWindow);
-  void IdleEditor();
-  void CloseEditor();
 
  private:
   TModuleDriver FDriver;

@@ -20,6 +20,8 @@
 //    host's bypass switch (the parameter designated as one) cross-faded, as the
 //    formats other than VST 2.4 ask (BypassCrossfade.h);
 //  - the state: ModuleState.h;
+//  - the editor: effEditGetRect's size, effEditOpen, effEditIdle and
+//    effEditClose;
 //  - the edit listener: the editor's announcements to its host (amBeginEdit,
 //    amAutomate, amEndEdit), which a binding forwards to its own host.
 //
@@ -124,6 +126,13 @@ class TModuleDriver {
   std::vector<std::uint8_t> SaveState();
   // False, changing nothing, when the state is refused.
   bool LoadState(std::span<const std::uint8_t> State);
+
+  int EditorWidth() const { return FModule->EditorFormClass().Width; }
+  int EditorHeight() const { return FModule->EditorFormClass().Height; }
+  // The editor as a child of the host's native window (an X window id, an HWND).
+  bool OpenEditor(void* ParentWindow) { return FModule->HostCallEditOpen(0, 0, ParentWindow, 0.0f) == 1; }
+  void IdleEditor() { FModule->HostCallEditIdle(0, 0, nullptr, 0.0f); }
+  void CloseEditor() { FModule->HostCallEditClose(0, 0, nullptr, 0.0f); }
 
  private:
   bool IsParameterIndex(int Index) const { return Index >= 0 && Index < ParameterCount(); }

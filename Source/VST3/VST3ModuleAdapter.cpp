@@ -48,15 +48,3 @@ std::optional<std::string> TVST3ModuleAdapter::ValueText(int Index, double Norma
   if (!Text) return std::nullopt;
   return FDriver.Parameter(Index).OnCustomParameterLabel ? Text->Display + " " + Text->Label : Text->Display;
 }
-
-int TVST3ModuleAdapter::EditorWidth() const { return FDriver.Module().EditorFormClass().Width; }
-
-int TVST3ModuleAdapter::EditorHeight() const { return FDriver.Module().EditorFormClass().Height; }
-
-bool TVST3ModuleAdapter::OpenEditor(void* ParentWindow) {
-  return FDriver.Module().HostCallEditOpen(0, 0, ParentWindow, 0.0f) == 1;
-}
-
-void TVST3ModuleAdapter::IdleEditor() { FDriver.Module().HostCallEditIdle(0, 0, nullptr, 0.0f); }
-
-void TVST3ModuleAdapter::CloseEditor() { FDriver.Module().HostCallEditClose(0, 0, nullptr, 0.0f); }

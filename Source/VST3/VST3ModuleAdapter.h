@@ -9,9 +9,8 @@
 //    with its refusal of a non-finite value and its exact read-back;
 //  - a block: the driver's, in pieces at its changes (Driver());
 //  - the state: the driver's, the current program's values;
-//  - the editor: effEditOpen, effEditIdle, effEditClose on the driver's
-//    module; its edits reach the listener (the driver's edit listener), on
-//    the editor's thread.
+//  - the editor: the driver's (Driver()); its edits reach the listener (the
+//    driver's edit listener), on the editor's thread.
 #pragma once
 
 #include <cstdint>
@@ -52,19 +51,12 @@ class TVST3ModuleAdapter {
   // is no finite number.
   std::optional<std::string> ValueText(int Index, double Normalised);
 
-  // For a block, run in pieces at its changes (VST/BlockPieces.h).
+  // For a block, run in pieces at its changes (VST/BlockPieces.h), and for the editor.
   TModuleDriver& Driver() { return FDriver; }
 
   // The current program's values, and loading them back; false, changing nothing, for a state refused.
   std::vector<std::uint8_t> SaveState() { return FDriver.SaveState(); }
   bool LoadState(std::span<const std::uint8_t> State) { return FDriver.LoadState(State); }
-
-  int EditorWidth() const;
-  int EditorHeight() const;
-  // The editor as a child of the host's native window (an X window id, an HWND).
-  bool OpenEditor(void* ParentWindow);
-  void IdleEditor();
-  void CloseEditor();
 
  private:
   bool IsParameter(int Index) const { return Index >= 0 && Index < ParameterCount(); }

@@ -50,7 +50,7 @@ TResult TVST3View::IsPlatformTypeSupported(TIDString Type) {
 
 TResult TVST3View::Attached(void* Parent, TIDString Type) {
   if (FAttached || !Parent || IsPlatformTypeSupported(Type) != kResultTrue) return kResultFalse;
-  if (!FOwner.Module().OpenEditor(Parent)) return kResultFalse;
+  if (!FOwner.Module().Driver().OpenEditor(Parent)) return kResultFalse;
   FAttached = true;
   StartIdle();
   return kResultOk;
@@ -60,13 +60,13 @@ TResult TVST3View::Removed() {
   if (!FAttached) return kResultFalse;
   StopIdle();
   FAttached = false;
-  FOwner.Module().CloseEditor();
+  FOwner.Module().Driver().CloseEditor();
   return kResultOk;
 }
 
 TResult TVST3View::GetSize(TViewRect* Size) {
   if (!Size) return kInvalidArgument;
-  *Size = TViewRect{0, 0, FOwner.Module().EditorWidth(), FOwner.Module().EditorHeight()};
+  *Size = TViewRect{0, 0, FOwner.Module().Driver().EditorWidth(), FOwner.Module().Driver().EditorHeight()};
   return kResultOk;
 }
 
@@ -75,8 +75,8 @@ TResult TVST3View::OnSize(TViewRect* NewSize) { return NewSize ? kResultOk : kIn
 
 TResult TVST3View::CheckSizeConstraint(TViewRect* Rect) {
   if (!Rect) return kInvalidArgument;
-  Rect->Right = Rect->Left + FOwner.Module().EditorWidth();
-  Rect->Bottom = Rect->Top + FOwner.Module().EditorHeight();
+  Rect->Right = Rect->Left + FOwner.Module().Driver().EditorWidth();
+  Rect->Bottom = Rect->Top + FOwner.Module().Driver().EditorHeight();
   return kResultTrue;
 }
 
@@ -87,7 +87,7 @@ TResult TVST3View::SetFrame(IPlugFrame* Frame) {
 }
 
 void TVST3View::OnTimer() {
-  if (FAttached) FOwner.Module().IdleEditor();
+  if (FAttached) FOwner.Module().Driver().IdleEditor();
 }
 
 #if defined(_WIN32)

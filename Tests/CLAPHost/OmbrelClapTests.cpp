@@ -17,6 +17,7 @@
 #include "ClapLibrary.h"
 #include "ClapTestHost.h"
 #include "Host/EffectLibrary.h"
+#include "../ReferenceRender.h"
 
 namespace {
 
@@ -43,10 +44,6 @@ enum : TClapId {
 
 template <class T>
 using TChannels = TClapInstance::TChannels<T>;
-
-TVstIntPtr VST_CALL VstHost(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void*, float) {
-  return Opcode == amVersion ? 2400 : 0;
-}
 
 // Level steps (quiet, loud, full scale, silence) over noise on the left and a sine on the right, so that the
 // amplifier attacks and releases within the render.
@@ -101,7 +98,7 @@ TEST_F(OmbrelClap, FactoryDescribesThePluginAsTheVst24LibraryNamesIt) {
   ASSERT_EQ(Factory.GetPluginCount(&Factory), 1u);
   const TClapPluginDescriptor& Descriptor = *Factory.GetPluginDescriptor(&Factory, 0);
   TEffectLibrary Vst(OMBREL_VST_PATH);
-  TEffectProxy Effect = Vst.CreateEffect(&VstHost);
+  TEffectProxy Effect = Vst.CreateEffect(&ReferenceRender::Host);
   EXPECT_STREQ(Descriptor.Id, kPluginId);
   EXPECT_EQ(Descriptor.Name, Effect.Text(effGetEffectName));
   EXPECT_EQ(Descriptor.Vendor, Effect.Text(effGetVendorString));
@@ -185,34 +182,13 @@ TEST_F(OmbrelClap, ValueTextsAreTheDisplayAndLabelOfThatValue) {
   EXPECT_FALSE(Params->TextToValue(&Instance.Plugin(), kRatio, "4", &Value)) << "as effString2Parameter: no parser";
 }
 
-// The same render through the VST 2.4 library: its blocks split where the CLAP block has an event, with the
-// setParameter between the two pieces.
+// The same render through the VST 2.4 library.
 template <class T>
 TChannels<T> VstRender(const TChannels<T>& Input) {
-  TEffectLibrary Library(OMBREL_VST_PATH);
-  TEffectProxy Effect = Library.CreateEffect(&VstHost);
-  Effect.Open();
-  Effect.SetSampleRate(static_cast<float>(kSampleRate));
-  Effect.SetBlockSize(kBlock);
-  Effect.Resume();
   TChannels<T> Output(2, std::vector<T>(Input[0].size()));
-  const auto Run = [&](std::uint32_t From, std::uint32_t To) {
-    if (To <= From) return;
-    T* In[2] = {const_cast<T*>(Input[0].data()) + From, const_cast<T*>(Input[1].data()) + From};
-    T* Out[2] = {Output[0].data() + From, Output[1].data() + From};
-    Effect.Process(In, Out, static_cast<TVstInt32>(To - From));
-  };
-  for (int Block = 0; Block < kBlocks; ++Block) {
-    std::uint32_t Done = Block * kBlock;
-    for (const TChange& Change : kChanges) {
-      if (Change.Block != Block) continue;
-      Run(Done, Block * kBlock + Change.Offset);
-      Done = Block * kBlock + Change.Offset;
-      Effect.SetParameter(static_cast<TVstInt32>(Change.Param), Change.Normalised);
-    }
-    Run(Done, (Block + 1) * kBlock);
-  }
-  Effect.Close();
+  const T* In[2] = {Input[0].data(), Input[1].data()};
+  T* Out[2] = {Output[0].data(), Output[1].data()};
+  ReferenceRender::Render(OMBREL_VST_PATH, kSampleRate, kBlock, kBlocks, kChanges, In, Out);
   return Output;
 }
 

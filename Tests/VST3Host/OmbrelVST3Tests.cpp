@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Host/EffectLibrary.h"
+#include "../ReferenceRender.h"
 #include "Utf16.h"
 #include "VST3Plugin.h"
 
@@ -43,10 +44,6 @@ enum : TParamID {
 
 // The class id hosts store: "OMBL", "VST3", the FNV-1a hash of the name.
 const TFUID kClassId = TFUID::FromWords(0x4F4D424C, 0x56535433, 0x918D082D, 0x1125ECF1);
-
-TVstIntPtr VST_CALL VstHost(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void*, float) {
-  return Opcode == amVersion ? 2400 : 0;
-}
 
 // Level steps (quiet, loud, full scale, silence) over noise on the left and a sine on the right, so that the
 // amplifier attacks and releases within the render.
@@ -91,34 +88,13 @@ const TChange kChanges[] = {
     {3, 300, kMix, 1.0f},                                // all wet (the bypass fades: a test of its own)
 };
 
-// The same render through the VST 2.4 library: its blocks split where the VST 3 block has a change, with the
-// setParameter between the two pieces.
+// The same render through the VST 2.4 library.
 template <class T>
 TStereo<T> VstRender(const TStereo<T>& Input) {
-  TEffectLibrary Library(OMBREL_VST_PATH);
-  TEffectProxy Effect = Library.CreateEffect(&VstHost);
-  Effect.Open();
-  Effect.SetSampleRate(static_cast<float>(kSampleRate));
-  Effect.SetBlockSize(kBlock);
-  Effect.Resume();
   TStereo<T> Output{std::vector<T>(Input.Left.size()), std::vector<T>(Input.Right.size())};
-  const auto Run = [&](int From, int To) {
-    if (To <= From) return;
-    T* In[2] = {const_cast<T*>(Input.Left.data()) + From, const_cast<T*>(Input.Right.data()) + From};
-    T* Out[2] = {Output.Left.data() + From, Output.Right.data() + From};
-    Effect.Process(In, Out, To - From);
-  };
-  for (int Block = 0; Block < kBlocks; ++Block) {
-    int Done = Block * kBlock;
-    for (const TChange& Change : kChanges) {
-      if (Change.Block != Block) continue;
-      Run(Done, Block * kBlock + Change.Offset);
-      Done = Block * kBlock + Change.Offset;
-      Effect.SetParameter(static_cast<TVstInt32>(Change.Param), Change.Normalised);
-    }
-    Run(Done, (Block + 1) * kBlock);
-  }
-  Effect.Close();
+  const T* In[2] = {Input.Left.data(), Input.Right.data()};
+  T* Out[2] = {Output.Left.data(), Output.Right.data()};
+  ReferenceRender::Render(OMBREL_VST_PATH, kSampleRate, kBlock, kBlocks, kChanges, In, Out);
   return Output;
 }
 
@@ -169,7 +145,7 @@ class OmbrelVST3 : public testing::Test {
 
 TEST_F(OmbrelVST3, FactoryNamesTheClassAsTheVst24LibraryNamesIt) {
   TEffectLibrary Vst(OMBREL_VST_PATH);
-  TEffectProxy Effect = Vst.CreateEffect(&VstHost);
+  TEffectProxy Effect = Vst.CreateEffect(&ReferenceRender::Host);
   const std::string Name = Effect.Text(effGetEffectName), Vendor = Effect.Text(effGetVendorString);
   Effect.Close();
 

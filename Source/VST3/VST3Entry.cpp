@@ -3,7 +3,9 @@
 // (ModuleEntry, ModuleExit) and Windows (InitDll, ExitDll). The factory is one
 // object for the library's life; its references are counted but it is never
 // freed. No exception reaches the host.
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "VST/PluginDescription.h"
 #include "VST3Instance.h"
@@ -19,6 +21,16 @@ namespace {
 constexpr TFUID kClassId = TFUID::FromWords(0x4F4D424C, 0x56535433, 0x918D082D, 0x1125ECF1);
 
 constexpr const char* kSdkVersion = "VST 3.7.0";
+
+// A text field in the encoding of its type: UTF-8 in 8 bits, or UTF-16.
+template <std::size_t N>
+void CopyField(char (&Buffer)[N], const std::string& Text) {
+  CopyUtf8(Buffer, Text);
+}
+template <std::size_t N>
+void CopyField(TChar16 (&Buffer)[N], const std::string& Text) {
+  CopyUtf16(Buffer, Text);
+}
 
 class TFactory final : public IPluginFactory3 {
  public:
@@ -54,35 +66,8 @@ class TFactory final : public IPluginFactory3 {
     });
   }
 
-  TResult VST3_CALL GetClassInfo2(TInt32 Index, TClassInfo2* Info) override {
-    if (Index != 0 || !Info) return kInvalidArgument;
-    return Answer([&] {
-      *Info = TClassInfo2{};
-      std::memcpy(Info->Cid, kClassId.Bytes, sizeof(TUID));
-      Info->Cardinality = kManyInstances;
-      CopyUtf8(Info->Category, kVstAudioEffectClass);
-      CopyUtf8(Info->Name, PluginDescription().Name);
-      CopyUtf8(Info->SubCategories, kPlugTypeFxDynamics);
-      CopyUtf8(Info->Vendor, PluginDescription().Vendor);
-      CopyUtf8(Info->Version, PluginDescription().Version);
-      CopyUtf8(Info->SdkVersion, kSdkVersion);
-    });
-  }
-
-  TResult VST3_CALL GetClassInfoUnicode(TInt32 Index, TClassInfoW* Info) override {
-    if (Index != 0 || !Info) return kInvalidArgument;
-    return Answer([&] {
-      *Info = TClassInfoW{};
-      std::memcpy(Info->Cid, kClassId.Bytes, sizeof(TUID));
-      Info->Cardinality = kManyInstances;
-      CopyUtf8(Info->Category, kVstAudioEffectClass);
-      CopyUtf16(Info->Name, PluginDescription().Name);
-      CopyUtf8(Info->SubCategories, kPlugTypeFxDynamics);
-      CopyUtf16(Info->Vendor, PluginDescription().Vendor);
-      CopyUtf16(Info->Version, PluginDescription().Version);
-      CopyUtf16(Info->SdkVersion, kSdkVersion);
-    });
-  }
+  TResult VST3_CALL GetClassInfo2(TInt32 Index, TClassInfo2* Info) override { return ClassInfo(Index, Info); }
+  TResult VST3_CALL GetClassInfoUnicode(TInt32 Index, TClassInfoW* Info) override { return ClassInfo(Index, Info); }
 
   TResult VST3_CALL CreateInstance(TIDString ClassId, TIDString InterfaceId, void** Object) override {
     if (!Object) return kInvalidArgument;
@@ -101,6 +86,23 @@ class TFactory final : public IPluginFactory3 {
   TResult VST3_CALL SetHostContext(FUnknown*) override { return kResultOk; }
 
  private:
+  // The second class info and its wide twin: the same fields, some of their texts in 8 bits or in UTF-16.
+  template <class TInfo>
+  static TResult ClassInfo(TInt32 Index, TInfo* Info) {
+    if (Index != 0 || !Info) return kInvalidArgument;
+    return Answer([&] {
+      *Info = TInfo{};
+      std::memcpy(Info->Cid, kClassId.Bytes, sizeof(TUID));
+      Info->Cardinality = kManyInstances;
+      CopyUtf8(Info->Category, kVstAudioEffectClass);
+      CopyField(Info->Name, PluginDescription().Name);
+      CopyUtf8(Info->SubCategories, kPlugTypeFxDynamics);
+      CopyField(Info->Vendor, PluginDescription().Vendor);
+      CopyField(Info->Version, PluginDescription().Version);
+      CopyField(Info->SdkVersion, kSdkVersion);
+    });
+  }
+
   template <class TFill>
   static TResult Answer(TFill Fill) {
     try {

@@ -1,7 +1,7 @@
 // What the format bindings know of this plug-in beyond its module's
 // configuration: its module, its LV2 URIs, the three levels it measures, its
 // name, vendor and version, how an activation clears its history, its LV2
-// release and what hosts show of it.
+// release and what hosts show of it (at length for LV2, in one line for CLAP).
 // The URIs and the meters' symbols are stored by hosts and never change; a new
 // meter goes at the end of the list.
 #include <array>
@@ -58,6 +58,7 @@ constexpr TPluginDescription kDescription = {
     // The user manual the bundle carries (kOmbrelManualFolder, kOmbrelManualPage): a page that is there
     // wherever the bundle is installed.
     .MaintainerPage = "ombrel-leveling-amplifier/manual.html",
+    .Summary = "A stereo, gain-linked leveling amplifier with a high-pass in its detector",
 };
 
 }  // namespace

@@ -40,17 +40,33 @@
 
 #include "CLAP/ClapInterfaces.h"
 #include "ClapPlugin.h"
+#include "VST/PluginDescription.h"
 
 namespace {
 
-constexpr char kPluginId[] = "urn:ombrel:leveling-amplifier";
 constexpr const char* kFeatures[] = {kClapPluginFeatureAudioEffect, kClapPluginFeatureCompressor,
                                      kClapPluginFeatureStereo, nullptr};
-constexpr TClapPluginDescriptor kDescriptor = {
-    kClapVersion, kPluginId, "Ombrel Leveling Amplifier",
-    "Brannoch",   "",        "",
-    "",           "1.0",     "A stereo, gain-linked leveling amplifier with a high-pass in its detector",
-    kFeatures};
+
+// Hosts take an unset text better blank than null.
+const char* OrBlank(const char* Text) { return Text ? Text : ""; }
+
+// The plug-in as the factory lists it, from the description every format's listing comes from.
+const TClapPluginDescriptor& Descriptor() {
+  static const TClapPluginDescriptor Descriptor = [] {
+    const TPluginDescription& Plugin = PluginDescription();
+    return TClapPluginDescriptor{.ClapVersion = kClapVersion,
+                                 .Id = Plugin.PluginURI,
+                                 .Name = Plugin.Name,
+                                 .Vendor = OrBlank(Plugin.Vendor),
+                                 .Url = "",
+                                 .ManualUrl = "",
+                                 .SupportUrl = "",
+                                 .Version = OrBlank(Plugin.Version),
+                                 .Description = OrBlank(Plugin.Summary),
+                                 .Features = kFeatures};
+  }();
+  return Descriptor;
+}
 
 // Runs Call on the plug-in's instance after its thread check; Failure when there is none or Call raises.
 template <TClapEntry Entry, typename TResult, typename TCall>
@@ -304,14 +320,14 @@ constexpr TClapPlugin kPluginFunctions = {nullptr,
 std::uint32_t CLAP_CALL FactoryPluginCount(const TClapPluginFactory*) { return 1; }
 
 const TClapPluginDescriptor* CLAP_CALL FactoryDescriptor(const TClapPluginFactory*, std::uint32_t Index) {
-  return Index == 0 ? &kDescriptor : nullptr;
+  return Index == 0 ? &Descriptor() : nullptr;
 }
 
 const TClapPlugin* CLAP_CALL FactoryCreatePlugin(const TClapPluginFactory*, const TClapHost* Host,
                                                  const char* PluginId) {
-  if (!Host || !PluginId || std::strcmp(PluginId, kPluginId) != 0 || !ClapVersionIsCompatible(Host->ClapVersion))
+  if (!Host || !PluginId || std::strcmp(PluginId, Descriptor().Id) != 0 || !ClapVersionIsCompatible(Host->ClapVersion))
     return nullptr;
-  auto* Instance = new (std::nothrow) TClapPluginInstance(kDescriptor, *Host, kPluginFunctions);
+  auto* Instance = new (std::nothrow) TClapPluginInstance(Descriptor(), *Host, kPluginFunctions);
   return Instance ? Instance->Record() : nullptr;
 }
 

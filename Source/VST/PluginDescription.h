@@ -29,7 +29,7 @@ struct TMeterDescription {
 struct TPluginDescription {
   // A new module of the plug-in's class, owned by Owner, not yet configured.
   TVSTModule* (*NewModule)(TComponent* Owner);
-  // The URIs hosts store for the plug-in and its editor's UI (LV2).
+  // The URIs hosts store for the plug-in (LV2, and CLAP's plug-in id) and its editor's UI (LV2).
   const char* PluginURI;
   const char* EditorURI;
   // In the order their identities are frozen: new meters only at the end.
@@ -56,6 +56,8 @@ struct TPluginDescription {
   const char* License = nullptr;
   const char* Maintainer = nullptr;
   const char* MaintainerPage = nullptr;
+  // One line of what the plug-in does, for hosts that show it in their lists (CLAP). Null: none.
+  const char* Summary = nullptr;
 };
 
 const TPluginDescription& PluginDescription();

@@ -103,6 +103,8 @@ TEST_F(OmbrelClap, FactoryDescribesThePluginAsTheVst24LibraryNamesIt) {
   EXPECT_EQ(Descriptor.Name, Effect.Text(effGetEffectName));
   EXPECT_EQ(Descriptor.Vendor, Effect.Text(effGetVendorString));
   EXPECT_STREQ(Descriptor.Version, "1.0");
+  EXPECT_STREQ(Descriptor.Description, "A stereo, gain-linked leveling amplifier with a high-pass in its detector");
+  EXPECT_EQ(std::string(Descriptor.Url) + Descriptor.ManualUrl + Descriptor.SupportUrl, "") << "no addresses";
   std::vector<std::string> Features;
   for (const char* const* Feature = Descriptor.Features; *Feature; ++Feature) Features.emplace_back(*Feature);
   EXPECT_EQ(Features, (std::vector<std::string>{"audio-effect", "compressor", "stereo"}));

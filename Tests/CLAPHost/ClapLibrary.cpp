@@ -1,22 +1,23 @@
 #include "ClapLibrary.h"
 
-#include <dlfcn.h>
-
 #include <stdexcept>
+
+#include "Host/SharedLibrary.h"
 
 namespace {
 
 [[noreturn]] void Fail(void* Handle, const std::string& Path, const char* What) {
-  dlclose(Handle);
+  CloseSharedLibrary(Handle);
   throw std::runtime_error(Path + " " + What);
 }
 
 }  // namespace
 
 TClapLibrary::TClapLibrary(const std::string& Path) {
-  FHandle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!FHandle) throw std::runtime_error(dlerror());
-  FEntry = static_cast<const TClapPluginEntry*>(dlsym(FHandle, kClapEntrySymbol));
+  std::string Reason;
+  FHandle = OpenSharedLibrary(Path, Reason);
+  if (!FHandle) throw std::runtime_error("cannot load " + Path + ": " + Reason);
+  FEntry = static_cast<const TClapPluginEntry*>(SharedLibrarySymbol(FHandle, kClapEntrySymbol));
   if (!FEntry) Fail(FHandle, Path, "exports no clap_entry");
   if (!ClapVersionIsCompatible(FEntry->ClapVersion)) Fail(FHandle, Path, "has an incompatible CLAP version");
   if (!FEntry->Init(Path.c_str())) Fail(FHandle, Path, "refused the entry's init");
@@ -29,5 +30,5 @@ TClapLibrary::TClapLibrary(const std::string& Path) {
 
 TClapLibrary::~TClapLibrary() {
   FEntry->Deinit();
-  dlclose(FHandle);
+  CloseSharedLibrary(FHandle);
 }

@@ -1,5 +1,6 @@
-// A CLAP library loaded as a host loads it: dlopen, the exported entry record,
-// its init and the plug-in factory; deinit and dlclose when it goes.
+// A CLAP library loaded as a host loads it: the system's loader (dlopen on
+// Linux, LoadLibrary on Windows), the exported entry record, its init and the
+// plug-in factory; deinit and the library closed when it goes.
 #pragma once
 
 #include <string>

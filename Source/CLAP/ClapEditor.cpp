@@ -103,7 +103,9 @@ void TClapEditor::StartIdle() {
     FTimer = Timer;
     return;
   }
-#if defined(__linux__)
+#if defined(_WIN32)
+  FLoopTimer.emplace(FModule.Driver(), kIdlePeriodMs);
+#elif defined(__linux__)
   if (!FFds) return;
   FTimerFd = PeriodicTimerFd(kIdlePeriodMs);
   if (FTimerFd >= 0 && !FFds->RegisterFd(&FHost, FTimerFd, cfdRead)) {
@@ -116,7 +118,9 @@ void TClapEditor::StartIdle() {
 void TClapEditor::StopIdle() {
   if (FTimer) FTimers->UnregisterTimer(&FHost, *FTimer);
   FTimer.reset();
-#if defined(__linux__)
+#if defined(_WIN32)
+  FLoopTimer.reset();
+#elif defined(__linux__)
   if (FTimerFd < 0) return;
   FFds->UnregisterFd(&FHost, FTimerFd);
   close(FTimerFd);

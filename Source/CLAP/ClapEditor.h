@@ -3,8 +3,9 @@
 // keyboard (the form selects no key events and takes no focus). gui.create
 // only accepts; gui.set_parent opens the editor in the host's window, as
 // effEditOpen does, and starts its idle: a host timer (timer support), or on
-// a host without timers a periodic timer file descriptor the host watches
-// (posix fd support). gui.destroy stops the idle and closes the editor.
+// a host without timers, on Linux a periodic timer file descriptor the host
+// watches (posix fd support), on Windows a timer of the main thread's message
+// loop. gui.destroy stops the idle and closes the editor.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,10 @@
 
 #include "CLAP/ClapInterfaces.h"
 #include "ClapModule.h"
+
+#if defined(_WIN32)
+#include "VST/EditorIdleTimer.h"
+#endif
 
 class TClapEditor {
  public:
@@ -48,4 +53,7 @@ class TClapEditor {
   bool FOpen = false;
   std::optional<TClapId> FTimer;
   int FTimerFd = -1;
+#if defined(_WIN32)
+  std::optional<TEditorIdleTimer> FLoopTimer;
+#endif
 };

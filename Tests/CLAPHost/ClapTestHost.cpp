@@ -30,9 +30,10 @@ const void* TClapTestHost::GetExtension(const TClapHost* Host, const char* Exten
   if (std::strcmp(ExtensionId, kClapExtParams) == 0) return &Params;
   if (std::strcmp(ExtensionId, kClapExtLatency) == 0) return &Latency;
   if (std::strcmp(ExtensionId, kClapExtGui) == 0) return &Gui;
-  const bool Timers = Self.FIdle == TIdleService::Timers;
-  if (std::strcmp(ExtensionId, kClapExtTimerSupport) == 0) return Timers ? &TimerSupport : nullptr;
-  if (std::strcmp(ExtensionId, kClapExtPosixFdSupport) == 0) return Timers ? nullptr : &FdSupport;
+  if (std::strcmp(ExtensionId, kClapExtTimerSupport) == 0)
+    return Self.FIdle == TIdleService::Timers ? &TimerSupport : nullptr;
+  if (std::strcmp(ExtensionId, kClapExtPosixFdSupport) == 0)
+    return Self.FIdle == TIdleService::FileDescriptors ? &FdSupport : nullptr;
   return nullptr;
 }
 

@@ -1,7 +1,8 @@
 // The host record a test hands to a plug-in, with the host extensions plug-ins
 // ask for: the thread check, the parameter services, latency, the editor's,
-// and timers or, in their place, file descriptors watched for the plug-in. It
-// records what the plug-in asked for and requested, so a test can check it.
+// and timers or, in their place, file descriptors watched for the plug-in, or
+// neither. It records what the plug-in asked for and requested, so a test can
+// check it.
 #pragma once
 
 #include <atomic>
@@ -15,8 +16,8 @@
 
 class TClapTestHost {
  public:
-  // How the host serves a plug-in's periodic work on its main thread.
-  enum class TIdleService { Timers, FileDescriptors };
+  // How the host serves a plug-in's periodic work on its main thread, if at all.
+  enum class TIdleService { Timers, FileDescriptors, Neither };
   explicit TClapTestHost(TIdleService Idle = TIdleService::Timers);
   TClapTestHost(const TClapTestHost&) = delete;
   TClapTestHost& operator=(const TClapTestHost&) = delete;

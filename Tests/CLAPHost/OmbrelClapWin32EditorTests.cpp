@@ -1,6 +1,7 @@
 // Our plug-in's editor through CLAP's GUI extension on Windows: embedded in a
-// window of the test's as a child of the HWND it is given, at its fixed size,
-// idled by the host's timer.
+// window of the test's as a child of the HWND it is given, at its fixed size;
+// idled by the host's timer, or on a host without timers by a timer of the
+// thread's message loop, so that a value the host sets shows on its dial.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,19 @@ TEST_F(OmbrelClapWin32Editor, EmbedsAtItsFixedSizeAndIdlesOnAHostTimer) {
   Gui->Destroy(Plugin);
   EXPECT_TRUE(Host->Timers().empty());
   EXPECT_FALSE(IsWindow(Editor));
+}
+
+// With neither timers nor descriptors from the host, the thread's message loop idles the editor: the dial
+// follows a value the host sets.
+TEST_F(OmbrelClapWin32Editor, WithoutHostTimersTheMessageLoopIdlesIt) {
+  ASSERT_TRUE(Open(TClapTestHost::TIdleService::Neither));
+  EXPECT_TRUE(Host->Timers().empty());
+  ASSERT_TRUE(PumpUntil([&] { return Painted(Pixels(Editor(), kDialRatio)); }));
+  const std::vector<std::uint32_t> Before = Pixels(Editor(), kDialRatio);
+  SetParam(kRatio, 100);
+  EXPECT_TRUE(PumpUntil([&] { return Pixels(Editor(), kDialRatio) != Before; })) << "the dial turns to 1:100";
+  Gui->Destroy(Plugin);
+  EXPECT_FALSE(IsWindow(Editor()));
 }
 
 }  // namespace

@@ -5,12 +5,6 @@
 
 #include "VST3Instance.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-
-#include <map>
-#endif
-
 using namespace Vst3;
 
 namespace {
@@ -20,17 +14,6 @@ constexpr TTimerInterval kIdleInterval_ms = 15;
 
 #if defined(_WIN32)
 constexpr const char* kPlatformType = kPlatformTypeHWND;
-
-// The views whose thread timers are running, by timer id; only the editor's thread touches it.
-std::map<UINT_PTR, TVST3View*>& RunningTimers() {
-  static std::map<UINT_PTR, TVST3View*> Timers;
-  return Timers;
-}
-
-void CALLBACK IdleTimer(HWND, UINT, UINT_PTR Timer, DWORD) {
-  const auto Found = RunningTimers().find(Timer);
-  if (Found != RunningTimers().end()) Found->second->OnTimer();
-}
 #else
 constexpr const char* kPlatformType = kPlatformTypeX11EmbedWindowID;
 #endif
@@ -91,17 +74,9 @@ void TVST3View::OnTimer() {
 }
 
 #if defined(_WIN32)
-void TVST3View::StartIdle() {
-  FTimer = SetTimer(nullptr, 0, static_cast<UINT>(kIdleInterval_ms), &IdleTimer);
-  if (FTimer) RunningTimers()[static_cast<UINT_PTR>(FTimer)] = this;
-}
+void TVST3View::StartIdle() { FTimer.emplace(FOwner.Module().Driver(), static_cast<unsigned>(kIdleInterval_ms)); }
 
-void TVST3View::StopIdle() {
-  if (!FTimer) return;
-  KillTimer(nullptr, static_cast<UINT_PTR>(FTimer));
-  RunningTimers().erase(static_cast<UINT_PTR>(FTimer));
-  FTimer = 0;
-}
+void TVST3View::StopIdle() { FTimer.reset(); }
 #else
 // Without a run loop on the frame nothing idles the editor: it shows, but does not follow the parameters.
 void TVST3View::StartIdle() {

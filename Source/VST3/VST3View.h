@@ -9,6 +9,12 @@
 
 #include "VST3Object.h"
 
+#if defined(_WIN32)
+#include <optional>
+
+#include "VST/EditorIdleTimer.h"
+#endif
+
 class TVST3Instance;
 
 class TVST3View final : public TVST3Object<Vst3::IPlugView, Vst3::ITimerHandler> {
@@ -41,7 +47,7 @@ class TVST3View final : public TVST3Object<Vst3::IPlugView, Vst3::ITimerHandler>
   Vst3::IPlugFrame* FFrame = nullptr;
   bool FAttached = false;
 #if defined(_WIN32)
-  unsigned long long FTimer = 0;
+  std::optional<TEditorIdleTimer> FTimer;
 #else
   Vst3::IRunLoop* FRunLoop = nullptr;
 #endif

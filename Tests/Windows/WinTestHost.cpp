@@ -2,6 +2,7 @@
 //   WinTestHost identity DLL                 loads it with LoadLibrary and checks what it tells a host
 //   WinTestHost signal OUT.wav               writes the test signal (stereo, 32-bit float, 44.1 kHz)
 //   WinTestHost render DLL IN OUT [I=N]...   processes IN in blocks of 256 with normalised values N
+//   WinTestHost render-clap CLAP IN OUT [I=V]...  the same through the .clap's first plug-in, with real values V
 //   WinTestHost compare A.wav B.wav          bit-identical, or the largest difference (at most 1e-6)
 //   WinTestHost editor DLL SHOT.png          opens the editor in a window of its own, drives it, saves a screenshot
 // Every command prints what failed and exits with 1 then.
@@ -19,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "ClapEventLists.h"
+#include "ClapInstance.h"
+#include "ClapLibrary.h"
+#include "ClapTestHost.h"
 #include "GUI/Png.h"
 #include "Host/LoadedEffect.h"
 #include "OmbrelParameters.h"
@@ -166,22 +171,28 @@ int Identity(const std::string& Dll) {
   return Failures ? 1 : 0;
 }
 
-int Render(const std::string& Dll, const std::string& InPath, const std::string& OutPath,
-           const std::vector<std::string>& Settings) {
-  const TAudio In = ReadWav(InPath);
+// A command line's settings "I=V": parameter index I, value V as written, so that each format reads it at its
+// own precision.
+struct TSetting {
+  int Index;
+  std::string Value;
+};
+
+std::vector<TSetting> ParseSettings(const std::vector<std::string>& Settings) {
+  std::vector<TSetting> Parsed;
+  for (const std::string& S : Settings) {
+    const std::size_t Equals = S.find('=');
+    Parsed.push_back({std::stoi(S.substr(0, Equals)), S.substr(Equals + 1)});
+  }
+  return Parsed;
+}
+
+// In run through Process(Inputs, Outputs, Frames) in blocks of kBlock frames, two channels each way.
+template <class TProcess>
+TAudio RenderBlocks(const TAudio& In, TProcess Process) {
   TAudio Out;
   Out.Channels = In.Channels;
   Out.Samples.resize(In.Samples.size());
-  const TLoadedEffect P(Dll, HostCallback);
-  P.SetSampleRate(kSampleRate);
-  P.SetBlockSize(kBlock);
-  for (const std::string& S : Settings) {
-    const std::size_t Equals = S.find('=');
-    P.SetParameter(std::stoi(S.substr(0, Equals)), std::stof(S.substr(Equals + 1)));
-  }
-  P.SetProcessPrecision(pp32);
-  P.Resume();
-  P.StartProcess();
   std::vector<float> Buffers(4 * kBlock);
   float* Inputs[2] = {&Buffers[0], &Buffers[kBlock]};
   float* Outputs[2] = {&Buffers[2 * kBlock], &Buffers[3 * kBlock]};
@@ -189,12 +200,51 @@ int Render(const std::string& Dll, const std::string& InPath, const std::string&
     const int Frames = std::min(kBlock, In.Frames() - Start);
     for (int F = 0; F < Frames; ++F)
       for (int C = 0; C < 2; ++C) Inputs[C][F] = In.Samples[(Start + F) * 2 + C];
-    P.Process(Inputs, Outputs, Frames);
+    Process(Inputs, Outputs, Frames);
     for (int F = 0; F < Frames; ++F)
       for (int C = 0; C < 2; ++C) Out.Samples[(Start + F) * 2 + C] = Outputs[C][F];
   }
+  return Out;
+}
+
+int Render(const std::string& Dll, const std::string& InPath, const std::string& OutPath,
+           const std::vector<std::string>& Settings) {
+  const TAudio In = ReadWav(InPath);
+  const TLoadedEffect P(Dll, HostCallback);
+  P.SetSampleRate(kSampleRate);
+  P.SetBlockSize(kBlock);
+  for (const TSetting& S : ParseSettings(Settings)) P.SetParameter(S.Index, std::stof(S.Value));
+  P.SetProcessPrecision(pp32);
+  P.Resume();
+  P.StartProcess();
+  const TAudio Out =
+      RenderBlocks(In, [&](float** Inputs, float** Outputs, int Frames) { P.Process(Inputs, Outputs, Frames); });
   P.StopProcess();
   P.Suspend();
+  WriteWav(OutPath, Out);
+  return 0;
+}
+
+// The values reach the plug-in in a flush before it is activated, as a host restores a project.
+int RenderClap(const std::string& Clap, const std::string& InPath, const std::string& OutPath,
+               const std::vector<std::string>& Settings) {
+  const TAudio In = ReadWav(InPath);
+  const TClapLibrary Library(Clap);
+  TClapTestHost Host;
+  TClapInstance Instance(Library, Host, Library.Factory().GetPluginDescriptor(&Library.Factory(), 0)->Id);
+  TClapInputEventList Values;
+  for (const TSetting& S : ParseSettings(Settings))
+    Values.AddParamValue(0, static_cast<TClapId>(S.Index), std::stod(S.Value));
+  TClapOutputEventList Edits;
+  Instance.Extension<TClapPluginParams>(kClapExtParams)->Flush(&Instance.Plugin(), Values.Record(), Edits.Record());
+  Instance.Activate(kSampleRate, kBlock);
+  const TClapInputEventList NoEvents;
+  const TAudio Out = RenderBlocks(In, [&](float** Inputs, float** Outputs, int Frames) {
+    const TClapInstance::TChannels<float> Input = {{Inputs[0], Inputs[0] + Frames}, {Inputs[1], Inputs[1] + Frames}};
+    TClapInstance::TChannels<float> Output;
+    if (Instance.Process(Input, Output, NoEvents, Edits) != cpsContinue) throw std::runtime_error("process failed");
+    for (int C = 0; C < 2; ++C) std::copy(Output[C].begin(), Output[C].end(), Outputs[C]);
+  });
   WriteWav(OutPath, Out);
   return 0;
 }
@@ -344,12 +394,14 @@ int main(int Argc, char** Argv) {
     if (Args.size() == 2 && Args[0] == "signal") return WriteWav(Args[1], TestSignal()), 0;
     if (Args.size() >= 4 && Args[0] == "render")
       return Render(Args[1], Args[2], Args[3], std::vector<std::string>(Args.begin() + 4, Args.end()));
+    if (Args.size() >= 4 && Args[0] == "render-clap")
+      return RenderClap(Args[1], Args[2], Args[3], std::vector<std::string>(Args.begin() + 4, Args.end()));
     if (Args.size() == 3 && Args[0] == "compare") return Compare(Args[1], Args[2]);
     if (Args.size() == 3 && Args[0] == "editor") return Editor(Args[1], Args[2]);
   } catch (const std::exception& E) {
     std::cerr << "FAILED: " << E.what() << "\n";
     return 1;
   }
-  std::cerr << "usage: WinTestHost identity|signal|render|compare|editor ...\n";
+  std::cerr << "usage: WinTestHost identity|signal|render|render-clap|compare|editor ...\n";
   return 2;
 }

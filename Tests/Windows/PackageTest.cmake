@@ -1,7 +1,7 @@
 # cmake --install of the Windows build into a scratch prefix: the zip holds
 # the DLL and the manual's folder with the page, its picture and the licence,
-# the licence as the source tree has it, and the VST 3 bundle with its own
-# copy of that folder beside its library.
+# the licence as the source tree has it, the .clap beside them, and the VST 3
+# bundle with its own copy of that folder beside its library.
 # Variables: BUILD (the build directory), PREFIX (scratch, replaced), ZIP, LICENSE (the source's).
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} COMMAND_ERROR_IS_FATAL ANY
@@ -13,9 +13,10 @@ string(REPLACE "\n" ";" Entries "${Listing}")
 list(FILTER Entries EXCLUDE REGEX "/$")
 list(SORT Entries)
 set(Vst3 "Ombrel Leveling Amplifier.vst3/Contents/x86_64-win")
-set(Expected "${Vst3}/Ombrel Leveling Amplifier.vst3" "${Vst3}/ombrel-leveling-amplifier/LICENSE"
-             "${Vst3}/ombrel-leveling-amplifier/editor.png" "${Vst3}/ombrel-leveling-amplifier/manual.html"
-             OmbrelLevelingAmplifier.dll ombrel-leveling-amplifier/LICENSE ombrel-leveling-amplifier/editor.png
+set(Expected "Ombrel Leveling Amplifier.clap" "${Vst3}/Ombrel Leveling Amplifier.vst3"
+             "${Vst3}/ombrel-leveling-amplifier/LICENSE" "${Vst3}/ombrel-leveling-amplifier/editor.png"
+             "${Vst3}/ombrel-leveling-amplifier/manual.html" OmbrelLevelingAmplifier.dll
+             ombrel-leveling-amplifier/LICENSE ombrel-leveling-amplifier/editor.png
              ombrel-leveling-amplifier/manual.html)
 if(NOT Entries STREQUAL Expected)
   message(FATAL_ERROR "${ZIP} holds\n  ${Entries}\nnot\n  ${Expected}")

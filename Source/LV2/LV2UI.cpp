@@ -17,9 +17,9 @@ void* ParentWindow(const LV2_Feature* const* Features) {
   return Parent;
 }
 
-void AnnounceSize(const LV2_Feature* const* Features, const TVSTEditorForm& Form) {
+void AnnounceSize(const LV2_Feature* const* Features, const TModuleDriver& Driver) {
   const auto* Resize = static_cast<const LV2UI_Resize*>(lv2_features_data(Features, LV2_UI__resize));
-  if (Resize && Resize->ui_resize) Resize->ui_resize(Resize->handle, Form.ClientWidth(), Form.ClientHeight());
+  if (Resize && Resize->ui_resize) Resize->ui_resize(Resize->handle, Driver.EditorWidth(), Driver.EditorHeight());
 }
 
 }  // namespace
@@ -31,11 +31,11 @@ TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV
       FWrite(Write),
       FController(Controller),
       FTouch(static_cast<const LV2UI_Touch*>(lv2_features_data(Features, LV2_UI__touch))) {
-  FDriver.Module().HostCallEditOpen(0, 0, ParentWindow(Features), 0.0f);
+  FDriver.OpenEditor(ParentWindow(Features));
   const auto* Form = dynamic_cast<const TForm*>(FDriver.Module().EditorForm());
   if (!Form || !Form->NativeWindow()) throw std::runtime_error("the editor cannot show in the host's window");
   FWidget = Form->NativeWindow()->Handle();
-  AnnounceSize(Features, *FDriver.Module().EditorForm());
+  AnnounceSize(Features, FDriver);
   FDriver.SetEditListener(this);
 }
 
@@ -43,12 +43,12 @@ TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV
 // host; from then on nothing does (the driver's closing is heard by no one).
 TLV2UI::~TLV2UI() {
   try {
-    FDriver.Module().HostCallEditClose(0, 0, nullptr, 0.0f);
+    FDriver.CloseEditor();
   } catch (...) {
   }
 }
 
-void TLV2UI::Idle() { FDriver.Module().HostCallEditIdle(0, 0, nullptr, 0.0f); }
+void TLV2UI::Idle() { FDriver.IdleEditor(); }
 
 void TLV2UI::PortEvent(std::uint32_t Port, std::uint32_t BufferSize, std::uint32_t Format, const void* Buffer) {
   if (Format != 0 || BufferSize != sizeof(float) || !Buffer) return;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "GUI/Input.h"
 #include "GUI/PixelMap.h"
@@ -29,6 +30,9 @@ class TNativeWindowClient {
   // The window system's own periodic tick, for hosts that seldom call the
   // editor's idle (Win32 sends one every 30 ms; X11 has none).
   virtual void NativeIdle() {}
+  // The user asked the window manager to close a top-level window (its close
+  // button); the window stays until its owner destroys it.
+  virtual void NativeCloseRequested() {}
 };
 
 class TNativeWindow {
@@ -53,3 +57,10 @@ class TNativeWindow {
 // Raises EGraphicError when the display or the parent cannot be used.
 std::unique_ptr<TNativeWindow> CreateNativeChildWindow(TNativeWindowClient& Client, std::uintptr_t Parent,
                                                        const TRect& Bounds);
+// Creates a top-level window titled Title at Bounds, not yet shown, whose size
+// the user cannot change and which takes no input focus (the keyboard stays
+// the host's); its close button reaches the client (NativeCloseRequested). X11
+// only: the window of an LV2 UI whose host embeds none. Raises EGraphicError
+// when the display cannot be used.
+std::unique_ptr<TNativeWindow> CreateNativeTopLevelWindow(TNativeWindowClient& Client, const std::string& Title,
+                                                          const TRect& Bounds);

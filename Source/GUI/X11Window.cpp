@@ -68,6 +68,15 @@ std::unique_ptr<TNativeWindow> CreateNativeChildWindow(TNativeWindowClient& Clie
   return std::make_unique<TX11Window>(TX11Display::Open(), Client, static_cast<Window>(Parent), Bounds, false);
 }
 
+std::unique_ptr<TNativeWindow> CreateNativeTopLevelWindow(TNativeWindowClient& Client, const std::string& Title,
+                                                          const TRect& Bounds) {
+  std::shared_ptr<TX11Display> Display = TX11Display::Open();
+  const Window Root = DefaultRootWindow(Display->Handle());
+  auto Result = std::make_unique<TX11Window>(std::move(Display), Client, Root, Bounds, false);
+  Result->MakeTopLevel(Title, Bounds);
+  return Result;
+}
+
 TX11Window::TX11Window(std::shared_ptr<TX11Display> ADisplay, TNativeWindowClient& AClient, Window Parent,
                        const TRect& Bounds, bool Popup)
     : FDisplay(std::move(ADisplay)), FClient(AClient), FPopup(Popup) {
@@ -102,6 +111,24 @@ TX11Window::~TX11Window() {
   }
   XFreeGC(D(), FGC);
   if (Alive() && FAlive) XDestroyWindow(D(), FWindow);
+}
+
+void TX11Window::MakeTopLevel(const std::string& Title, const TRect& Bounds) {
+  TX11ErrorTrap Trap(*FDisplay);
+  if (!Alive()) return;
+  XStoreName(D(), FWindow, Title.c_str());
+  XSizeHints Size{};
+  Size.flags = PMinSize | PMaxSize;
+  Size.min_width = Size.max_width = std::max(1, Bounds.Width);
+  Size.min_height = Size.max_height = std::max(1, Bounds.Height);
+  XSetWMNormalHints(D(), FWindow, &Size);
+  XWMHints Hints{};
+  Hints.flags = InputHint;
+  Hints.input = False;
+  XSetWMHints(D(), FWindow, &Hints);
+  FProtocols = XInternAtom(D(), "WM_PROTOCOLS", False);
+  FDeleteWindow = XInternAtom(D(), "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(D(), FWindow, &FDeleteWindow, 1);
 }
 
 void TX11Window::SetBounds(const TRect& Bounds) {
@@ -194,7 +221,15 @@ void TX11Window::Dispatch(const XEvent& Event) {
       FAlive = false;
       FClient.NativeCaptureLost();
       break;
+    case ClientMessage:
+      if (AsksToClose(Event.xclient)) FClient.NativeCloseRequested();
+      break;
   }
+}
+
+bool TX11Window::AsksToClose(const XClientMessageEvent& Event) const {
+  return FDeleteWindow != None && Event.message_type == FProtocols && Event.format == 32 &&
+         static_cast<Atom>(Event.data.l[0]) == FDeleteWindow;
 }
 
 bool TX11Window::Viewable() const {

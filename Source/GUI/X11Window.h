@@ -1,8 +1,10 @@
-// The X11 native window: a child of a foreign (host) window or an
-// override-redirect pop-up, on the kit's own display connection.
+// The X11 native window: a child of a foreign (host) window, an
+// override-redirect pop-up or a top-level window, on the kit's own display connection.
 #pragma once
 
 #include <X11/Xlib.h>
+
+#include <string>
 
 #include "GUI/NativeWindow.h"
 #include "GUI/X11Display.h"
@@ -23,6 +25,11 @@ class TX11Window : public TNativeWindow {
   TPoint ClientToScreen(TPoint P) const override;
   std::unique_ptr<TNativeWindow> CreatePopup(TNativeWindowClient& Client, const TRect& ScreenArea) override;
 
+  // Makes a window on the root window one the window manager decorates: Title,
+  // Bounds' size for its least and greatest, no input focus, and its close
+  // button handed to the client (WM_DELETE_WINDOW) instead of destroying it.
+  void MakeTopLevel(const std::string& Title, const TRect& Bounds);
+
   // Hands one event of this window to the client.
   void Dispatch(const XEvent& Event);
 
@@ -33,6 +40,7 @@ class TX11Window : public TNativeWindow {
   bool Viewable() const;
   void DispatchButton(const XButtonEvent& Event, bool Press);
   void DispatchKey(XKeyEvent Event);
+  bool AsksToClose(const XClientMessageEvent& Event) const;
 
   std::shared_ptr<TX11Display> FDisplay;
   TNativeWindowClient& FClient;
@@ -42,4 +50,6 @@ class TX11Window : public TNativeWindow {
   int FDepth = 0;
   bool FPopup;
   bool FAlive = true;  // false once the server destroyed the window with its parent
+  // A top-level window's WM_PROTOCOLS and WM_DELETE_WINDOW atoms; None for the others.
+  Atom FProtocols = None, FDeleteWindow = None;
 };

@@ -4,18 +4,13 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "GUI/Form.h"
 #include "LV2PortLayout.h"
 #include "LV2PortValue.h"
 
 namespace {
-
-void* ParentWindow(const LV2_Feature* const* Features) {
-  void* Parent = lv2_features_data(Features, LV2_UI__parent);
-  if (!Parent) throw std::runtime_error("the host passed no parent window");
-  return Parent;
-}
 
 void AnnounceSize(const LV2_Feature* const* Features, const TModuleDriver& Driver) {
   const auto* Resize = static_cast<const LV2UI_Resize*>(lv2_features_data(Features, LV2_UI__resize));
@@ -24,18 +19,19 @@ void AnnounceSize(const LV2_Feature* const* Features, const TModuleDriver& Drive
 
 }  // namespace
 
-// The edits are listened to only once the module is open and its editor shown,
-// so neither the opening values nor the first showing reach the ports.
+// The edits are listened to only once the module is open and its editor shown
+// in the host's window, so neither the opening values nor the first showing
+// reach the ports.
 TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV2_Feature* const* Features)
     : FDriver(PluginDescription()),
       FWrite(Write),
       FController(Controller),
-      FTouch(static_cast<const LV2UI_Touch*>(lv2_features_data(Features, LV2_UI__touch))) {
-  FDriver.OpenEditor(ParentWindow(Features));
-  const auto* Form = dynamic_cast<const TForm*>(FDriver.Module().EditorForm());
-  if (!Form || !Form->NativeWindow()) throw std::runtime_error("the editor cannot show in the host's window");
-  FWidget = Form->NativeWindow()->Handle();
-  AnnounceSize(Features, FDriver);
+      FTouch(static_cast<const LV2UI_Touch*>(lv2_features_data(Features, LV2_UI__touch))),
+      FParent(lv2_features_data(Features, LV2_UI__parent)) {
+  if (FParent) {
+    FWidget = OpenEditorIn(FParent);
+    AnnounceSize(Features, FDriver);
+  }
   FDriver.SetEditListener(this);
 }
 
@@ -48,7 +44,39 @@ TLV2UI::~TLV2UI() {
   }
 }
 
-void TLV2UI::Idle() { FDriver.IdleEditor(); }
+std::uintptr_t TLV2UI::OpenEditorIn(void* Parent) {
+  FDriver.OpenEditor(Parent);
+  const auto* Form = dynamic_cast<const TForm*>(FDriver.Module().EditorForm());
+  if (Form && Form->NativeWindow()) return Form->NativeWindow()->Handle();
+  FDriver.CloseEditor();
+  throw std::runtime_error("the editor cannot show in its parent window");
+}
+
+// The window shows once the editor is in it, so it never shows empty.
+void TLV2UI::Show() {
+  if (FParent || FOwnWindow) return;
+  auto Window = std::make_unique<TLV2TopLevelWindow>(FDriver.Module().EffectName(), FDriver.EditorWidth(),
+                                                     FDriver.EditorHeight());
+  OpenEditorIn(Window->Handle());
+  Window->Show();
+  FOwnWindow = std::move(Window);
+  FClosedByUser = false;
+}
+
+void TLV2UI::Hide() {
+  if (!FOwnWindow) return;
+  FDriver.CloseEditor();
+  FOwnWindow.reset();
+}
+
+bool TLV2UI::Idle() {
+  if (FOwnWindow && FOwnWindow->CloseRequested()) {
+    Hide();
+    FClosedByUser = true;
+  }
+  FDriver.IdleEditor();
+  return FClosedByUser;
+}
 
 void TLV2UI::PortEvent(std::uint32_t Port, std::uint32_t BufferSize, std::uint32_t Format, const void* Buffer) {
   if (Format != 0 || BufferSize != sizeof(float) || !Buffer) return;

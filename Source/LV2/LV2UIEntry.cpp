@@ -1,5 +1,6 @@
 // The library's LV2 UI entry: the editor as an X11 UI of the plug-in, pumped
-// through the idle interface. Its functions forward to the UI and let no
+// through the idle interface, shown and hidden through the show interface by
+// hosts that embed no window. Its functions forward to the UI and let no
 // exception reach the host.
 #include <lv2/ui/ui.h>
 
@@ -34,19 +35,40 @@ void PortEvent(LV2UI_Handle Handle, std::uint32_t Port, std::uint32_t BufferSize
   }
 }
 
-// The editor lives until the host cleans it up: it never asks to be closed.
+// Non-zero once the user has closed the UI's own window.
 int Idle(LV2UI_Handle Handle) {
   try {
-    UIOf(Handle).Idle();
+    return UIOf(Handle).Idle() ? 1 : 0;
+  } catch (...) {
+  }
+  return 0;
+}
+
+int Show(LV2UI_Handle Handle) {
+  try {
+    UIOf(Handle).Show();
+    return 0;
+  } catch (...) {
+  }
+  return 1;
+}
+
+int Hide(LV2UI_Handle Handle) {
+  try {
+    UIOf(Handle).Hide();
   } catch (...) {
   }
   return 0;
 }
 
 constexpr LV2UI_Idle_Interface kIdleInterface = {&Idle};
+constexpr LV2UI_Show_Interface kShowInterface = {&Show, &Hide};
 
 const void* ExtensionData(const char* URI) {
-  return URI && std::strcmp(URI, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
+  if (!URI) return nullptr;
+  if (std::strcmp(URI, LV2_UI__idleInterface) == 0) return &kIdleInterface;
+  if (std::strcmp(URI, LV2_UI__showInterface) == 0) return &kShowInterface;
+  return nullptr;
 }
 
 }  // namespace

@@ -45,12 +45,18 @@ void TLV2UIHost::PortEvent(std::uint32_t Port, float Value) {
   FDescriptor.port_event(FHandle, Port, sizeof(Value), 0, &Value);
 }
 
-bool TLV2UIHost::Idle() {
+int TLV2UIHost::Idle() {
   const auto* Interface = static_cast<const LV2UI_Idle_Interface*>(FDescriptor.extension_data(LV2_UI__idleInterface));
-  if (!Interface) return false;
-  Interface->idle(FHandle);
-  return true;
+  return Interface ? Interface->idle(FHandle) : -1;
 }
+
+const LV2UI_Show_Interface* TLV2UIHost::ShowInterface() const {
+  return static_cast<const LV2UI_Show_Interface*>(FDescriptor.extension_data(LV2_UI__showInterface));
+}
+
+int TLV2UIHost::Show() { return ShowInterface() ? ShowInterface()->show(FHandle) : -1; }
+
+int TLV2UIHost::Hide() { return ShowInterface() ? ShowInterface()->hide(FHandle) : -1; }
 
 void TLV2UIHost::Write(LV2UI_Controller Controller, std::uint32_t Port, std::uint32_t Size, std::uint32_t Protocol,
                        const void* Buffer) {

@@ -1,7 +1,8 @@
 // The built library's LV2 UI run as a host runs it: instantiated through its
-// descriptor with a parent window and the resize, idle and touch features, its
-// writes to the plug-in's ports and its touches recorded, port events sent in
-// the float protocol, and idled through its idle interface. It knows the plug-in only by its ports.
+// descriptor with a parent window (or none) and the resize, idle and touch
+// features, its writes to the plug-in's ports and its touches recorded, port
+// events sent in the float protocol, idled through its idle interface and
+// shown and hidden through its show interface. It knows the plug-in only by its ports.
 #pragma once
 
 #include <lv2/ui/ui.h>
@@ -42,14 +43,18 @@ class TLV2UIHost {
   // Cleans the UI up now, keeping what it wrote and touched.
   void Cleanup();
   void PortEvent(std::uint32_t Port, float Value);
-  // One idle call; false when the UI has no idle interface.
-  bool Idle();
+  // One idle call: what it returns, non-zero once the user closed the UI's own window; -1 without the interface.
+  int Idle();
+  // One call of the show interface: what it returns, 0 on success; -1 without the interface.
+  int Show();
+  int Hide();
 
  private:
   static void Write(LV2UI_Controller Controller, std::uint32_t Port, std::uint32_t Size, std::uint32_t Protocol,
                     const void* Buffer);
   static int Resize(LV2UI_Feature_Handle Handle, int Width, int Height);
   static void Touch(LV2UI_Feature_Handle Handle, std::uint32_t Port, bool Grabbed);
+  const LV2UI_Show_Interface* ShowInterface() const;
 
   const LV2UI_Descriptor& FDescriptor;
   LV2UI_Resize FResize{this, &Resize};

@@ -330,9 +330,8 @@ TEST_F(LV2UIInX, CleanupClosesTheWindowAndTheXConnection) {
   EXPECT_TRUE(Children(Parent).empty());
 }
 
-// Refused: a parent missing, another plug-in's URI, an X server the UI cannot reach.
+// Refused: another plug-in's URI, an X server the UI cannot reach.
 TEST_F(LV2UIInX, RefusesWhatItCannotShowIn) {
-  EXPECT_FALSE(TLV2UIHost(0).Valid()) << "no parent";
   EXPECT_FALSE(TLV2UIHost(Parent, "urn:ombrel:another").Valid());
   const std::string Display = getenv("DISPLAY");
   setenv("DISPLAY", ":65000", 1);
@@ -342,10 +341,173 @@ TEST_F(LV2UIInX, RefusesWhatItCannotShowIn) {
   EXPECT_TRUE(TLV2UIHost(Parent).Valid());
 }
 
-TEST(LV2UIDescriptor, IsTheX11UIWithTheIdleInterface) {
+// A host that embeds no window passes no parent: the UI shows in a top-level
+// window of its own between the host's show and hide, and the user may close it.
+class LV2UIOwnWindow : public LV2UIInX {
+ protected:
+  // A new UI without a parent window, shown and idled until its own window shows.
+  bool OpenOwn() {
+    UI = std::make_unique<TLV2UIHost>(0);
+    return UI->Valid() && ShowAgain();
+  }
+  bool ShowAgain() {
+    return UI->Show() == 0 && IdleUntil([&] { return Viewable(Editor()); });
+  }
+
+  // The windows on the screen titled with the plug-in's name.
+  std::vector<Window> OwnWindows() {
+    std::vector<Window> Titled;
+    for (const Window W : Children(DefaultRootWindow(Host))) {
+      char* Name = nullptr;
+      if (XFetchName(Host, W, &Name) && Name && std::string(Name) == kPluginName) Titled.push_back(W);
+      if (Name) XFree(Name);
+    }
+    return Titled;
+  }
+  // The editor's window in the UI's own window; none while that does not show.
+  Window Editor() {
+    const std::vector<Window> Own = OwnWindows();
+    const std::vector<Window> Kids = Own.size() == 1 ? Children(Own[0]) : std::vector<Window>{};
+    return Kids.size() == 1 ? Kids[0] : 0;
+  }
+  // The window manager's close button: WM_DELETE_WINDOW through WM_PROTOCOLS.
+  void AskToClose(Window W) {
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = W;
+    Event.xclient.message_type = XInternAtom(Host, "WM_PROTOCOLS", False);
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Host, "WM_DELETE_WINDOW", False));
+    Event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Host, W, False, NoEventMask, &Event);
+    XSync(Host, False);
+  }
+  static long OpenFiles() {
+    const std::filesystem::directory_iterator Files("/proc/self/fd");
+    return static_cast<long>(std::distance(begin(Files), end(Files)));
+  }
+
+  static constexpr const char* kPluginName = "Ombrel Leveling Amplifier";
+};
+
+TEST_F(LV2UIOwnWindow, ShowOpensTheEditorInATopLevelWindowOfAFixedSize) {
+  UI = std::make_unique<TLV2UIHost>(0);
+  ASSERT_TRUE(UI->Valid());
+  EXPECT_EQ(UI->Widget(), 0u);
+  EXPECT_TRUE(OwnWindows().empty()) << "a window before the host shows the UI";
+  ASSERT_TRUE(ShowAgain());
+  const Window Own = OwnWindows().at(0);
+  Window Root;
+  int X, Y;
+  unsigned Width, Height, BorderWidth, Depth;
+  XGetGeometry(Host, Own, &Root, &X, &Y, &Width, &Height, &BorderWidth, &Depth);
+  EXPECT_EQ((std::vector<int>{int(Width), int(Height)}), (std::vector<int>{kWidth, kHeight}));
+  XGetGeometry(Host, Editor(), &Root, &X, &Y, &Width, &Height, &BorderWidth, &Depth);
+  EXPECT_EQ((std::vector<int>{X, Y, int(Width), int(Height)}), (std::vector<int>{0, 0, kWidth, kHeight}));
+
+  XSizeHints Size{};
+  long Supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(Host, Own, &Size, &Supplied));
+  EXPECT_EQ(Size.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+  EXPECT_EQ((std::vector<int>{Size.min_width, Size.min_height, Size.max_width, Size.max_height}),
+            (std::vector<int>{kWidth, kHeight, kWidth, kHeight}));
+  XWMHints* Hints = XGetWMHints(Host, Own);
+  ASSERT_NE(Hints, nullptr);
+  EXPECT_TRUE((Hints->flags & InputHint) && !Hints->input) << "the window takes the keyboard";
+  XFree(Hints);
+  Atom* Protocols = nullptr;
+  int Count = 0;
+  ASSERT_TRUE(XGetWMProtocols(Host, Own, &Protocols, &Count));
+  EXPECT_EQ(std::vector<Atom>(Protocols, Protocols + Count),
+            std::vector<Atom>{XInternAtom(Host, "WM_DELETE_WINDOW", False)});
+  XFree(Protocols);
+
+  EXPECT_TRUE(IdleUntil([&] { return ColourCount(Capture(Editor(), {0, 0, kWidth, kHeight})) > 2000; }));
+  EXPECT_EQ(UI->Show(), 0) << "a second show";
+  EXPECT_EQ(OwnWindows().size(), 1u);
+  EXPECT_TRUE(UI->Resizes().empty());
+  EXPECT_TRUE(UI->Writes().empty()) << "showing the editor wrote port " << UI->Writes().front().Port;
+  EXPECT_EQ(UI->Idle(), 0);
+}
+
+TEST_F(LV2UIOwnWindow, DraggingADialInItWritesThePort) {
+  ASSERT_TRUE(OpenOwn());
+  XTestScene::Drag(Editor(), kDialRatio, -40);
+  ASSERT_TRUE(IdleUntil([&] { return !UI->Writes().empty() && UI->PortCalls().back().starts_with("release"); }));
+  EXPECT_EQ(UI->PortCalls(), Gesture(kRatio, UI->Writes().size()));
+  EXPECT_TRUE(UI->Writes().back().Value > 10) << UI->Writes().back().Value;
+}
+
+// Hidden, the window goes with its X connection; shown again, it comes back.
+TEST_F(LV2UIOwnWindow, HideClosesTheWindowAndShowOpensItAgain) {
+  ASSERT_TRUE(OpenOwn());
+  ASSERT_EQ(UI->Hide(), 0);
+  EXPECT_TRUE(OwnWindows().empty());
+  const long Before = OpenFiles();
+  ASSERT_TRUE(ShowAgain());
+  EXPECT_GT(OpenFiles(), Before);
+  ASSERT_EQ(UI->Hide(), 0);
+  EXPECT_TRUE(OwnWindows().empty());
+  EXPECT_EQ(OpenFiles(), Before);
+  EXPECT_EQ(UI->Hide(), 0) << "a second hide";
+  EXPECT_EQ(UI->Idle(), 0) << "hidden by the host, not closed by the user";
+  EXPECT_TRUE(ShowAgain());
+}
+
+// Hidden under a drag: the port is released all the same, and nothing is written after.
+TEST_F(LV2UIOwnWindow, HideMidDragReleasesThePort) {
+  ASSERT_TRUE(OpenOwn());
+  MoveTo(Editor(), kDialRatio);
+  Button(1, true);
+  MoveTo(Editor(), kDialRatio, -20);
+  ASSERT_TRUE(IdleUntil([&] { return !UI->Writes().empty(); }));
+  ASSERT_EQ(UI->Hide(), 0);
+  XTestFakeButtonEvent(Host, 1, False, CurrentTime);
+  for (int i = 0; i < 5; ++i) Idle();
+  EXPECT_EQ(UI->PortCalls(), Gesture(kRatio, UI->Writes().size()));
+}
+
+// The user closes the window: it goes, and idle says so until the host shows the UI again.
+TEST_F(LV2UIOwnWindow, ClosingTheWindowEndsTheUIUntilShownAgain) {
+  ASSERT_TRUE(OpenOwn());
+  AskToClose(OwnWindows().at(0));
+  ASSERT_TRUE(IdleUntil([&] { return UI->Idle() == 1; }));
+  EXPECT_TRUE(OwnWindows().empty());
+  EXPECT_EQ(UI->Idle(), 1);
+  EXPECT_EQ(UI->Hide(), 0);
+  EXPECT_EQ(UI->Idle(), 1);
+  ASSERT_TRUE(ShowAgain());
+  EXPECT_EQ(UI->Idle(), 0);
+}
+
+// The host's window holds the editor already: show and hide change nothing.
+TEST_F(LV2UIOwnWindow, ShowAndHideLeaveTheEditorInTheHostsWindow) {
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(UI->Show(), 0);
+  EXPECT_EQ(UI->Hide(), 0);
+  EXPECT_EQ(UI->Idle(), 0);
+  EXPECT_TRUE(OwnWindows().empty());
+  EXPECT_EQ(Children(Parent), std::vector<Window>{UI->Widget()});
+  EXPECT_TRUE(Viewable(UI->Widget()));
+}
+
+// Without an X server there is no window to show: show fails, and the UI stays hidden.
+TEST_F(LV2UIOwnWindow, ShowFailsWithoutAnXServer) {
+  const std::string Display = getenv("DISPLAY");
+  setenv("DISPLAY", ":65000", 1);
+  UI = std::make_unique<TLV2UIHost>(0);
+  ASSERT_TRUE(UI->Valid());
+  EXPECT_NE(UI->Show(), 0);
+  EXPECT_EQ(UI->Idle(), 0);
+  setenv("DISPLAY", Display.c_str(), 1);
+  EXPECT_TRUE(ShowAgain());
+}
+
+TEST(LV2UIDescriptor, IsTheX11UIWithTheIdleAndShowInterfaces) {
   const LV2UI_Descriptor& Descriptor = UIDescriptor();
   EXPECT_STREQ(Descriptor.URI, "urn:ombrel:leveling-amplifier#ui");
-  EXPECT_NE(Descriptor.extension_data(LV2_UI__idleInterface), nullptr);
-  for (const char* Uri : {LV2_UI__showInterface, LV2_UI__resize, "http://lv2plug.in/ns/ext/options#interface", ""})
+  for (const char* Uri : {LV2_UI__idleInterface, LV2_UI__showInterface})
+    EXPECT_NE(Descriptor.extension_data(Uri), nullptr) << Uri;
+  for (const char* Uri : {LV2_UI__resize, "http://lv2plug.in/ns/ext/options#interface", ""})
     EXPECT_EQ(Descriptor.extension_data(Uri), nullptr) << Uri;
 }

@@ -116,15 +116,16 @@ void ControlPort(TPortWriter& Port, TModuleDriver& Driver, int Index) {
   Port.End();
 }
 
-// The editor: embedded in the host's window, pumped by the host's idle calls,
+// The editor: embedded in the host's window, or shown in its own through the
+// show interface where the host gives none, pumped by the host's idle calls,
 // of one size, and told the value of every control port, the meters included.
 std::string UITurtle(const TModuleDriver& Driver, const std::string& Binary) {
   const TPluginDescription& Plugin = Driver.Plugin();
   std::string Text = std::string("<") + Plugin.EditorURI + ">\n";
   Text += "\tlv2:binary <" + Binary + "> ;\n";
-  Text += "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n";
-  Text += "\tlv2:optionalFeature ui:noUserResize , ui:fixedSize , ui:touch , ui:resize ;\n";
-  Text += "\tlv2:extensionData ui:idleInterface ;\n";
+  Text += "\tlv2:requiredFeature ui:idleInterface ;\n";
+  Text += "\tlv2:optionalFeature ui:parent , ui:noUserResize , ui:fixedSize , ui:touch , ui:resize ;\n";
+  Text += "\tlv2:extensionData ui:idleInterface , ui:showInterface ;\n";
   Text += "\tui:portNotification ";
   bool First = true;
   const auto Notify = [&](const std::string& Symbol) {

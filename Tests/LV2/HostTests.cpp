@@ -268,18 +268,24 @@ TEST(LV2Bundle, LV2InfoDescribesTheMaintainerTheLicenceAndEveryPort) {
   }
 }
 
-// The UI announces its size through ui:resize when the host offers it, so it lists the feature.
+// The UI announces its size through ui:resize when the host offers it, so it
+// lists the feature; without a parent window it shows in its own through the
+// show interface, so the parent is optional.
 TEST(LV2Bundle, TheUIListsTheFeaturesItUses) {
   const std::string Turtle =
       std::string(OMBREL_LV2_PATH) + "/ombrel-leveling-amplifier.lv2/ombrel-leveling-amplifier.ttl";
   const TCommandResult Triples = RunCommand("sordi " + Quoted(Turtle), kToolSeconds);
   ASSERT_EQ(Triples.Status, 0) << Triples.Output;
-  const std::string UI = "<" + kURI + "#ui> ", Ext = "<http://lv2plug.in/ns/extensions/ui#";
-  for (const char* Feature : {"resize", "touch", "noUserResize", "fixedSize"})
-    EXPECT_NE(Triples.Output.find(UI + "<http://lv2plug.in/ns/lv2core#optionalFeature> " + Ext + Feature + "> .\n"),
-              std::string::npos)
-        << Feature << " in\n"
-        << Triples.Output;
+  const std::string UI = "<" + kURI + "#ui> ", Ext = "<http://lv2plug.in/ns/extensions/ui#",
+                    Core = "<http://lv2plug.in/ns/lv2core#";
+  const auto Lists = [&](const std::string& Property, const std::string& Value) {
+    return Triples.Output.find(UI + Core + Property + "> " + Ext + Value + "> .\n") != std::string::npos;
+  };
+  for (const char* Feature : {"resize", "touch", "noUserResize", "fixedSize", "parent"})
+    EXPECT_TRUE(Lists("optionalFeature", Feature)) << Feature << " in\n" << Triples.Output;
+  EXPECT_FALSE(Lists("requiredFeature", "parent")) << Triples.Output;
+  for (const char* Interface : {"idleInterface", "showInterface"})
+    EXPECT_TRUE(Lists("extensionData", Interface)) << Interface << " in\n" << Triples.Output;
 }
 
 TEST(LV2Bundle, TurtleValidatesAgainstTheLV2Schemas) {

@@ -21,7 +21,7 @@ void AnnounceSize(const LV2_Feature* const* Features, const TModuleDriver& Drive
 
 // The edits are listened to only once the module is open and its editor shown
 // in the host's window, so neither the opening values nor the first showing
-// reach the ports.
+// reach the ports; a showing in the UI's own window, later, announces nothing.
 TLV2UI::TLV2UI(LV2UI_Write_Function Write, LV2UI_Controller Controller, const LV2_Feature* const* Features)
     : FDriver(PluginDescription()),
       FWrite(Write),

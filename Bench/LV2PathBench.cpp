@@ -8,9 +8,12 @@
 // every block size on both paths, the path that goes first alternating from
 // round to round. Prints each path's median ns/frame over the rounds with
 // their spread and the median of the rounds' LV2 / VST 2.4 ratios. Pin it to
-// one core (taskset) so that both paths see the same machine.
+// one core (taskset) so that both paths see the same machine. With a block
+// size after the seconds it runs that block size alone: under callgrind with
+// --toggle-collect='*TLV2Path::Run*' (or TVST2Path), the instructions
+// collected over the rounds' runs give a run's.
 //
-//   lv2_path_bench [ROUNDS [SECONDS]]   (default 9 rounds of 2 s of noise per run)
+//   lv2_path_bench [ROUNDS [SECONDS [BLOCK]]]   (default 9 rounds of 2 s of noise per run, every block size)
 #include <lv2/core/lv2.h>
 
 #include <algorithm>
@@ -32,7 +35,8 @@
 namespace {
 
 constexpr double kSampleRate = 44100;
-constexpr std::array<std::uint32_t, 4> kBlocks = {1, 16, 64, 512};
+constexpr std::array<std::uint32_t, 4> kAllBlocks = {1, 16, 64, 512};
+constexpr std::uint32_t kLongestBlock = kAllBlocks.back();
 
 // The LV2 ports, by index: twelve controls with the description's defaults
 // (Input and Output set as above), the four audio ports, the three meters.
@@ -54,7 +58,7 @@ class TPath {
   virtual ~TPath() = default;
   virtual void Run(std::uint32_t Frames) = 0;
 
-  TStereoBuffers In{kBlocks.back()}, Out{kBlocks.back()};
+  TStereoBuffers In{kLongestBlock}, Out{kLongestBlock};
 };
 
 TVstIntPtr VST_CALL Host(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, void*, float) {
@@ -156,6 +160,8 @@ TSpread SpreadOf(std::vector<double> Values) {
 int main(int argc, char** argv) {
   const int Rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   const double Seconds = argc > 2 ? std::max(0.01, std::atof(argv[2])) : 2.0;
+  std::vector<std::uint32_t> Blocks(kAllBlocks.begin(), kAllBlocks.end());
+  if (argc > 3) Blocks = {std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::atoi(argv[3])), 1, kLongestBlock)};
   try {
     const TEffectLibrary VST2Library(OMBREL_PLUGIN_PATH);
     const LV2_Descriptor& Descriptor = LV2Descriptor();
@@ -168,13 +174,13 @@ int main(int argc, char** argv) {
       std::vector<double> VST2Cost{}, LV2Cost{}, Ratio{};
     };
     std::vector<TMeasured> Measured;
-    for (std::uint32_t Block : kBlocks)
+    for (std::uint32_t Block : Blocks)
       Measured.push_back({std::make_unique<TVST2Path>(VST2Library, Block), std::make_unique<TLV2Path>(Descriptor)});
 
     for (int Round = 0; Round < Rounds; ++Round) {
-      for (std::size_t b = 0; b < kBlocks.size(); ++b) {
+      for (std::size_t b = 0; b < Blocks.size(); ++b) {
         TMeasured& m = Measured[b];
-        const auto Time = [&](TPath& Path) { return TimedPass(Path, Left, Right, kBlocks[b]); };
+        const auto Time = [&](TPath& Path) { return TimedPass(Path, Left, Right, Blocks[b]); };
         const bool VST2First = Round % 2 == 0;
         const double First = Time(VST2First ? *m.VST2 : *m.LV2), Second = Time(VST2First ? *m.LV2 : *m.VST2);
         const double VST2 = VST2First ? First : Second, LV2 = VST2First ? Second : First;
@@ -187,10 +193,10 @@ int main(int argc, char** argv) {
     std::printf("LV2 path beside VST 2.4: %d rounds of %.2f s of noise per run, ns/frame (median, low-high)\n", Rounds,
                 Seconds);
     std::printf("%-6s %-22s %-22s %-22s\n", "block", "VST 2.4", "LV2", "LV2 / VST 2.4");
-    for (std::size_t b = 0; b < kBlocks.size(); ++b) {
+    for (std::size_t b = 0; b < Blocks.size(); ++b) {
       const TSpread VST2 = SpreadOf(Measured[b].VST2Cost), LV2 = SpreadOf(Measured[b].LV2Cost),
                     Ratio = SpreadOf(Measured[b].Ratio);
-      std::printf("%-6u %6.2f (%.2f-%.2f)   %6.2f (%.2f-%.2f)   %5.3f (%.3f-%.3f)\n", kBlocks[b], VST2.Median, VST2.Low,
+      std::printf("%-6u %6.2f (%.2f-%.2f)   %6.2f (%.2f-%.2f)   %5.3f (%.3f-%.3f)\n", Blocks[b], VST2.Median, VST2.Low,
                   VST2.High, LV2.Median, LV2.Low, LV2.High, Ratio.Median, Ratio.Low, Ratio.High);
     }
   } catch (const std::exception& Error) {

@@ -1,6 +1,6 @@
 #include "LV2Instance.h"
 
-#include <algorithm>
+#include <bit>
 
 #include "LV2Options.h"
 #include "LV2PortValue.h"
@@ -9,48 +9,56 @@ TLV2Instance::TLV2Instance(double SampleRate, const LV2_Feature* const* Features
     : FDriver(PluginDescription()),
       FLayout(FDriver),
       FControls(FLayout.ControlCount()),
-      FApplied(FLayout.ControlCount()),
-      FMeters(FLayout.MeterCount()) {
+      FMeters(FLayout.MeterCount()),
+      FUnconnected(FLayout.PortCount()) {
   FDriver.SetSampleRate(SampleRate);
   FDriver.SetMaxBlockSize(HostBlockLength(Features).value_or(kDefaultBlockLength));
-  for (std::size_t i = 0; i < FApplied.size(); ++i) FApplied[i] = FDriver.ParameterValue(static_cast<int>(i));
+  for (std::size_t i = 0; i < FControls.size(); ++i) FControls[i].Applied = FDriver.ParameterValue(static_cast<int>(i));
+}
+
+template <typename TSample>
+void TLV2Instance::Connect(TSample*& Slot, void* Data) {
+  if (!Slot && Data) --FUnconnected;
+  if (Slot && !Data) ++FUnconnected;
+  Slot = static_cast<TSample*>(Data);
 }
 
 void TLV2Instance::ConnectPort(std::uint32_t Port, void* Data) {
-  auto* Samples = static_cast<float*>(Data);
   if (FLayout.IsControl(Port)) {
-    FControls[Port] = Samples;
+    Connect(FControls[Port].Port, Data);
   } else if (FLayout.IsAudio(Port)) {
     const TLV2AudioPort& Audio = kAudioPorts[Port - FLayout.FirstAudioPort()];
-    (Audio.Input ? FInputs : FOutputs)[static_cast<std::size_t>(Audio.Channel)] = Samples;
+    Connect((Audio.Input ? FInputs : FOutputs)[static_cast<std::size_t>(Audio.Channel)], Data);
   } else if (FLayout.IsMeter(Port)) {
-    FMeters[Port - FLayout.FirstMeterPort()] = Samples;
+    Connect(FMeters[Port - FLayout.FirstMeterPort()], Data);
   }
 }
 
-bool TLV2Instance::AllPortsConnected() const {
-  const auto Connected = [](const auto& Ports) {
-    return std::all_of(Ports.begin(), Ports.end(), [](const auto* Port) { return Port != nullptr; });
-  };
-  return Connected(FControls) && Connected(FInputs) && Connected(FOutputs) && Connected(FMeters);
-}
-
 void TLV2Instance::Run(std::uint32_t SampleCount) {
-  if (!AllPortsConnected()) return;
+  if (FUnconnected > 0) return;
   ApplyControlChanges();
   if (SampleCount > 0) FDriver.Process(FInputs.data(), FOutputs.data(), static_cast<TVstInt32>(SampleCount));
   PublishMeters();
 }
 
-// Parameter changes run outside the denormal guard, as a host's setParameter does.
+// Parameter changes run outside the denormal guard, as a host's setParameter does. A port that holds the bits
+// it held at the last run maps to the value it mapped to then, which its parameter already received or refused.
 void TLV2Instance::ApplyControlChanges() {
-  for (std::size_t i = 0; i < FControls.size(); ++i) {
-    const int Parameter = static_cast<int>(i);
-    const std::optional<float> Value = ParameterValueOfPort(FDriver.Parameter(Parameter), *FControls[i]);
-    if (!Value || *Value == FApplied[i]) continue;
-    FApplied[i] = *Value;
-    FDriver.SetParameter(Parameter, *Value);
+  for (TControl& Control : FControls) {
+    const float PortValue = *Control.Port;
+    const auto Bits = std::bit_cast<std::uint32_t>(PortValue);
+    if (Bits == Control.Bits) continue;
+    Control.Bits = Bits;
+    ApplyControl(static_cast<std::size_t>(&Control - FControls.data()), PortValue);
   }
+}
+
+void TLV2Instance::ApplyControl(std::size_t Index, float PortValue) {
+  const int Parameter = static_cast<int>(Index);
+  const std::optional<float> Value = ParameterValueOfPort(FDriver.Parameter(Parameter), PortValue);
+  if (!Value || *Value == FControls[Index].Applied) return;
+  FControls[Index].Applied = *Value;
+  FDriver.SetParameter(Parameter, *Value);
 }
 
 void TLV2Instance::PublishMeters() {

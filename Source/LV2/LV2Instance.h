@@ -5,6 +5,10 @@
 // setParameter reaches it between blocks; then the module's 32-bit replacing
 // process runs over the block and the meters are read back. Nothing here
 // allocates once instantiated.
+//
+// So that a run costs little beyond the module's process, a control port is
+// converted only when its bits differ from those it held at the last run, and
+// the unconnected ports are counted as the host connects them.
 #pragma once
 
 #include <array>
@@ -30,15 +34,26 @@ class TLV2Instance {
   // What the module is told when the host does not say; blocks of any length are processed.
   static constexpr int kDefaultBlockLength = 4096;
 
-  bool AllPortsConnected() const;
+  // A control input: its port, the bits it held at the last run, and the real value its parameter last
+  // received from it. The bits start as a NaN's, which the parameter refuses anyway.
+  struct TControl {
+    const float* Port = nullptr;
+    std::uint32_t Bits = kRefusedBits;
+    float Applied = 0;
+  };
+  static constexpr std::uint32_t kRefusedBits = 0x7fc00000;
+
+  // Points Slot at Data, keeping count of the ports that are unconnected.
+  template <typename TSample>
+  void Connect(TSample*& Slot, void* Data);
   void ApplyControlChanges();
+  void ApplyControl(std::size_t Index, float PortValue);
   void PublishMeters();
 
   TModuleDriver FDriver;
   TLV2PortLayout FLayout;
-  std::vector<const float*> FControls;
-  // The real value each parameter last received from its port.
-  std::vector<float> FApplied;
+  std::vector<TControl> FControls;
   std::array<float*, 2> FInputs{}, FOutputs{};
   std::vector<float*> FMeters;
+  std::uint32_t FUnconnected;
 };

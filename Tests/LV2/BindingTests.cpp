@@ -255,6 +255,21 @@ TEST(LV2Binding, UnconnectedPortMeansNothingIsProcessed) {
   }
 }
 
+// A port connected twice, or disconnected twice, is one port connected or not.
+TEST(LV2Binding, ConnectingAPortAgainChangesNothing) {
+  constexpr float kUntouched = 12345.0f;
+  for (std::uint32_t Port : {kEnabled, kInR, kOutL, kLevelOut}) {
+    TLV2Plugin Plugin(kRate);
+    Plugin.Control(kInputGain) = 12;
+    Plugin.Connect(Port);
+    Plugin.Connect(Port, false);
+    EXPECT_EQ(Plugin.RunFilled(64, kUntouched).Right[63], kUntouched) << "port " << Port << " disconnected";
+    Plugin.Connect(Port, false);
+    Plugin.Connect(Port);
+    EXPECT_NE(Plugin.RunFilled(64, 0.5f).Right[63], 0.5f) << "port " << Port << " connected again";
+  }
+}
+
 TEST(LV2Binding, RunOfZeroFramesWritesOnlyTheMeters) {
   constexpr float kUntouched = 12345.0f;
   TLV2Plugin Plugin(kRate);

@@ -17,9 +17,9 @@ using M = TOmbrelDataModule;
 TVSTModule* NewModule(TComponent* Owner) { return new TOmbrelDataModule(Owner); }
 
 // The bindings build modules only through NewModule, so the module is always this plug-in's.
-template <double (M::*Level)() const>
-double Read(const TVSTModule& Module) {
-  return (static_cast<const M&>(Module).*Level)();
+template <double (M::*Amplitude)() const>
+double Level(const TVSTModule& Module) {
+  return (static_cast<const M&>(Module).*Amplitude)();
 }
 template <void (M::*SetLevel)(double)>
 void Show(TVSTModule& Module, double Level_dB) {
@@ -27,11 +27,11 @@ void Show(TVSTModule& Module, double Level_dB) {
 }
 
 constexpr std::array<TMeterDescription, 3> kMeters = {{
-    {"level_in", "Input Level", -120, 24, &Read<&M::InLevel_dB>, &Show<&M::SetInLevel_dB>,
+    {"level_in", "Input Level", -120, 24, &Level<&M::InLevel>, &Show<&M::SetInLevel_dB>,
      "The input level, of both channels summed."},
-    {"gain_reduction", "Gain Reduction", -120, 0, &Read<&M::GRReduction_dB>, &Show<&M::SetGRReduction_dB>,
+    {"gain_reduction", "Gain Reduction", -120, 0, &Level<&M::GRReduction>, &Show<&M::SetGRReduction_dB>,
      "The gain reduction the compressor applies right now (0 dB: none)."},
-    {"level_out", "Output Level", -120, 24, &Read<&M::OutLevel_dB>, &Show<&M::SetOutLevel_dB>,
+    {"level_out", "Output Level", -120, 24, &Level<&M::OutLevel>, &Show<&M::SetOutLevel_dB>,
      "The output level, of both channels summed."},
 }};
 

@@ -1,9 +1,12 @@
 #include "VST/ModuleDriver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "Core/Application.h"
+#include "DSP/LevelConversion.h"
 #include "VST/ModuleState.h"
 
 namespace {
@@ -28,6 +31,16 @@ TVSTModule* OpenedModule(const TPluginDescription& Plugin) {
   return Module;
 }
 
+// The bits of a level that is no number, which reads as the meter's minimum.
+constexpr std::uint64_t kNaNBits = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
+
+// A level's reading: in dB, held within the meter's range; a level that is no number reads as the minimum.
+float ReadingOf(const TMeterDescription& Meter, double Level) {
+  const double Level_dB = LinearToDecibel(Level);
+  return std::isnan(Level_dB) ? Meter.Minimum_dB
+                              : std::clamp(static_cast<float>(Level_dB), Meter.Minimum_dB, Meter.Maximum_dB);
+}
+
 int BypassSwitchOf(TVSTModule& Module) {
   for (int i = 0; i < Module.ParameterProperties().Count(); ++i)
     if (IsBypassSwitch(Module.ParameterProperties().Items(i).Designation())) return i;
@@ -43,6 +56,7 @@ TModuleDriver::TModuleDriver(const TPluginDescription& Plugin)
       FBypass(*FModule, SwitchBypasses()) {
   try {
     for (int i = 0; i < ParameterCount(); ++i) FDefaults.push_back(ParameterValue(i));
+    for (const TMeterDescription& Meter : Plugin.Meters) FMeterReadings.push_back({kNaNBits, Meter.Minimum_dB});
   } catch (...) {
     FModule->HostCallClose(0, 0, nullptr, 0.0f);
     throw;
@@ -117,11 +131,13 @@ void TModuleDriver::Process(double** Inputs, double** Outputs, TVstInt32 SampleF
   ProcessBlock(Inputs, Outputs, SampleFrames, &TBasicVSTModule::HostCallProcess64Replacing);
 }
 
-float TModuleDriver::ReadMeter(std::size_t Meter) const {
+float TModuleDriver::ReadMeter(std::size_t Meter) {
   const TMeterDescription& Description = FPlugin.Meters[Meter];
-  const double Level = Description.Read(*FModule);
-  return std::isnan(Level) ? Description.Minimum_dB
-                           : std::clamp(static_cast<float>(Level), Description.Minimum_dB, Description.Maximum_dB);
+  TMeterReading& Last = FMeterReadings[Meter];
+  const double Level = Description.Level(*FModule);
+  const auto Bits = std::bit_cast<std::uint64_t>(Level);
+  if (Bits != Last.LevelBits) Last = {Bits, ReadingOf(Description, Level)};
+  return Last.Reading;
 }
 
 void TModuleDriver::ShowMeter(std::size_t Meter, float Level_dB) {

@@ -13,15 +13,16 @@
 
 class TVSTModule;
 
-// A level the module measures, in dB, read on any thread without its lock.
-// Show gives a module that does not process (an editor's beside a host's
-// instance) a level measured elsewhere; its read-out gives it back until the
-// module measures its own.
+// A level the module measures, which hosts are shown in dB. Level reads it as
+// an amplitude (1 = full scale) on any thread without the module's lock; the
+// driver converts it (TModuleDriver::ReadMeter). Show gives a module that does
+// not process (an editor's beside a host's instance) a level in dB measured
+// elsewhere; its Level gives it back until the module measures its own.
 struct TMeterDescription {
   const char* Symbol;  // fixed, like a parameter's
   const char* Name;
   float Minimum_dB, Maximum_dB;
-  double (*Read)(const TVSTModule& Module);
+  double (*Level)(const TVSTModule& Module);
   void (*Show)(TVSTModule& Module, double Level_dB);
   const char* Comment;  // what it measures, for hosts that show it
 };

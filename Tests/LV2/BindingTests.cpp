@@ -270,6 +270,17 @@ TEST(LV2Binding, ConnectingAPortAgainChangesNothing) {
   }
 }
 
+// lv2core: a plug-in writes its output ports in every run, also where the value is the last run's.
+TEST(LV2Binding, EveryRunWritesTheMeters) {
+  TLV2Plugin Plugin(kRate);
+  Plugin.RunFilled(0, 0.0f);
+  const std::array<float, 3> Read = {Plugin.Meter(kLevelIn), Plugin.Meter(kGainReduction), Plugin.Meter(kLevelOut)};
+  Plugin.SetMeters(kNaN);
+  Plugin.RunFilled(0, 0.0f);
+  for (std::uint32_t Meter = kLevelIn; Meter <= kLevelOut; ++Meter)
+    EXPECT_EQ(Plugin.Meter(Meter), Read[Meter - kLevelIn]) << "meter port " << Meter;
+}
+
 TEST(LV2Binding, RunOfZeroFramesWritesOnlyTheMeters) {
   constexpr float kUntouched = 12345.0f;
   TLV2Plugin Plugin(kRate);

@@ -272,7 +272,9 @@ TYPED_TEST(ModuleDriverBlock, TakesTheRecordEntrysChecks) {
 TEST_F(ModuleDriverTest, MetersAreHeldInTheirRange) {
   TModuleDriver Driver(kPlugin);
   ASSERT_EQ(Driver.Meters().size(), 1u);
-  const std::pair<double, float> Reads[] = {{-12.5, -12.5f}, {10, 6}, {-1000, -60}, {-HUGE_VAL, -60}, {NAN, -60}};
+  // Amplitudes read in dB, one after the other: the same level twice, and back to an earlier one.
+  const std::pair<double, float> Reads[] = {{0, -60},     {1, 0},    {0.1, -20},       {0.1, -20}, {10, 6},
+                                            {1e-60, -60}, {-1, -60}, {-HUGE_VAL, -60}, {NAN, -60}, {1, 0}};
   for (const auto& [Level, Read] : Reads) {
     TDriverModule::Level = Level;
     EXPECT_EQ(Driver.ReadMeter(0), Read) << Level;

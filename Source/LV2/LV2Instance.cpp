@@ -1,6 +1,8 @@
 #include "LV2Instance.h"
 
 #include <bit>
+#include <limits>
+#include <span>
 
 #include "LV2Options.h"
 #include "LV2PortValue.h"
@@ -9,11 +11,14 @@ TLV2Instance::TLV2Instance(double SampleRate, const LV2_Feature* const* Features
     : FDriver(PluginDescription()),
       FLayout(FDriver),
       FControls(FLayout.ControlCount()),
-      FMeters(FLayout.MeterCount()),
       FUnconnected(FLayout.PortCount()) {
   FDriver.SetSampleRate(SampleRate);
   FDriver.SetMaxBlockSize(HostBlockLength(Features).value_or(kDefaultBlockLength));
   for (std::size_t i = 0; i < FControls.size(); ++i) FControls[i].Applied = FDriver.ParameterValue(static_cast<int>(i));
+  for (std::size_t i = 0; i < FLayout.MeterCount(); ++i) {
+    const double NoLevel = std::numeric_limits<double>::quiet_NaN();
+    FMeters.push_back({nullptr, std::bit_cast<std::uint64_t>(NoLevel), FDriver.MeterReading(i, NoLevel)});
+  }
 }
 
 template <typename TSample>
@@ -30,7 +35,7 @@ void TLV2Instance::ConnectPort(std::uint32_t Port, void* Data) {
     const TLV2AudioPort& Audio = kAudioPorts[Port - FLayout.FirstAudioPort()];
     Connect((Audio.Input ? FInputs : FOutputs)[static_cast<std::size_t>(Audio.Channel)], Data);
   } else if (FLayout.IsMeter(Port)) {
-    Connect(FMeters[Port - FLayout.FirstMeterPort()], Data);
+    Connect(FMeters[Port - FLayout.FirstMeterPort()].Port, Data);
   }
 }
 
@@ -62,5 +67,15 @@ void TLV2Instance::ApplyControl(std::size_t Index, float PortValue) {
 }
 
 void TLV2Instance::PublishMeters() {
-  for (std::size_t i = 0; i < FMeters.size(); ++i) *FMeters[i] = FDriver.ReadMeter(i);
+  const std::span<TMeter> Meters(FMeters);
+  for (std::size_t i = 0; i < Meters.size(); ++i) {
+    TMeter& Meter = Meters[i];
+    const double Level = FDriver.MeterLevel(i);
+    const auto Bits = std::bit_cast<std::uint64_t>(Level);
+    if (Bits != Meter.LevelBits) {
+      Meter.LevelBits = Bits;
+      Meter.Reading = FDriver.MeterReading(i, Level);
+    }
+    *Meter.Port = Meter.Reading;
+  }
 }

@@ -7,8 +7,10 @@
 // allocates once instantiated.
 //
 // So that a run costs little beyond the module's process, a control port is
-// converted only when its bits differ from those it held at the last run, and
-// the unconnected ports are counted as the host connects them.
+// converted only when its bits differ from those it held at the last run, a
+// meter only when its level's bits differ from the last run's (its port is
+// written in every run all the same), and the unconnected ports are counted
+// as the host connects them.
 #pragma once
 
 #include <array>
@@ -42,6 +44,12 @@ class TLV2Instance {
     float Applied = 0;
   };
   static constexpr std::uint32_t kRefusedBits = 0x7fc00000;
+  // A meter output: its port, the bits of the level it read at the last run, and that level's reading.
+  struct TMeter {
+    float* Port = nullptr;
+    std::uint64_t LevelBits;
+    float Reading;
+  };
 
   // Points Slot at Data, keeping count of the ports that are unconnected.
   template <typename TSample>
@@ -54,6 +62,6 @@ class TLV2Instance {
   TLV2PortLayout FLayout;
   std::vector<TControl> FControls;
   std::array<float*, 2> FInputs{}, FOutputs{};
-  std::vector<float*> FMeters;
+  std::vector<TMeter> FMeters;
   std::uint32_t FUnconnected;
 };

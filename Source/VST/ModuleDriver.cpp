@@ -1,9 +1,7 @@
 #include "VST/ModuleDriver.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <limits>
 
 #include "Core/Application.h"
 #include "DSP/LevelConversion.h"
@@ -31,16 +29,6 @@ TVSTModule* OpenedModule(const TPluginDescription& Plugin) {
   return Module;
 }
 
-// The bits of a level that is no number, which reads as the meter's minimum.
-constexpr std::uint64_t kNaNBits = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
-
-// A level's reading: in dB, held within the meter's range; a level that is no number reads as the minimum.
-float ReadingOf(const TMeterDescription& Meter, double Level) {
-  const double Level_dB = LinearToDecibel(Level);
-  return std::isnan(Level_dB) ? Meter.Minimum_dB
-                              : std::clamp(static_cast<float>(Level_dB), Meter.Minimum_dB, Meter.Maximum_dB);
-}
-
 int BypassSwitchOf(TVSTModule& Module) {
   for (int i = 0; i < Module.ParameterProperties().Count(); ++i)
     if (IsBypassSwitch(Module.ParameterProperties().Items(i).Designation())) return i;
@@ -56,7 +44,6 @@ TModuleDriver::TModuleDriver(const TPluginDescription& Plugin)
       FBypass(*FModule, SwitchBypasses()) {
   try {
     for (int i = 0; i < ParameterCount(); ++i) FDefaults.push_back(ParameterValue(i));
-    for (const TMeterDescription& Meter : Plugin.Meters) FMeterReadings.push_back({kNaNBits, Meter.Minimum_dB});
   } catch (...) {
     FModule->HostCallClose(0, 0, nullptr, 0.0f);
     throw;
@@ -131,13 +118,12 @@ void TModuleDriver::Process(double** Inputs, double** Outputs, TVstInt32 SampleF
   ProcessBlock(Inputs, Outputs, SampleFrames, &TBasicVSTModule::HostCallProcess64Replacing);
 }
 
-float TModuleDriver::ReadMeter(std::size_t Meter) {
+float TModuleDriver::MeterReading(std::size_t Meter, double Level) const {
   const TMeterDescription& Description = FPlugin.Meters[Meter];
-  TMeterReading& Last = FMeterReadings[Meter];
-  const double Level = Description.Level(*FModule);
-  const auto Bits = std::bit_cast<std::uint64_t>(Level);
-  if (Bits != Last.LevelBits) Last = {Bits, ReadingOf(Description, Level)};
-  return Last.Reading;
+  const double Level_dB = LinearToDecibel(Level);
+  return std::isnan(Level_dB)
+             ? Description.Minimum_dB
+             : std::clamp(static_cast<float>(Level_dB), Description.Minimum_dB, Description.Maximum_dB);
 }
 
 void TModuleDriver::ShowMeter(std::size_t Meter, float Level_dB) {

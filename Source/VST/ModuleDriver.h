@@ -113,9 +113,11 @@ class TModuleDriver {
   void Process(double** Inputs, double** Outputs, TVstInt32 SampleFrames);
 
   std::span<const TMeterDescription> Meters() const { return FPlugin.Meters; }
-  // The meter's level in dB held within its range; a level that is no number reads as the minimum. A level
-  // the same as at the last read gives the same reading without converting it again.
-  float ReadMeter(std::size_t Meter);
+  // The meter's level as the module measures it, an amplitude; what it reads in dB, held within the meter's
+  // range (a level that is no number reads as the minimum); and the two together.
+  double MeterLevel(std::size_t Meter) const { return FPlugin.Meters[Meter].Level(*FModule); }
+  float MeterReading(std::size_t Meter, double Level) const;
+  float ReadMeter(std::size_t Meter) const { return MeterReading(Meter, MeterLevel(Meter)); }
   // Shows the module a level measured elsewhere, held within the meter's range; one that is not finite is refused.
   void ShowMeter(std::size_t Meter, float Level_dB);
 
@@ -152,12 +154,6 @@ class TModuleDriver {
   const int FBypassSwitch;
   TBypassCrossfade FBypass;
   std::vector<float> FDefaults;
-  // Per meter: the bits of the level last read and its reading; at first a NaN's and the minimum.
-  struct TMeterReading {
-    std::uint64_t LevelBits;
-    float Reading;
-  };
-  std::vector<TMeterReading> FMeterReadings;
   TModuleEditListener* FEditListener = nullptr;
   // The module that formats values for DisplayOf.
   std::unique_ptr<TModuleDriver> FTexts;

@@ -272,7 +272,7 @@ TYPED_TEST(ModuleDriverBlock, TakesTheRecordEntrysChecks) {
 TEST_F(ModuleDriverTest, MetersAreHeldInTheirRange) {
   TModuleDriver Driver(kPlugin);
   ASSERT_EQ(Driver.Meters().size(), 1u);
-  // Amplitudes read in dB, one after the other: the same level twice, and back to an earlier one.
+  // Amplitudes read in dB.
   const std::pair<double, float> Reads[] = {{0, -60},     {1, 0},    {0.1, -20},       {0.1, -20}, {10, 6},
                                             {1e-60, -60}, {-1, -60}, {-HUGE_VAL, -60}, {NAN, -60}, {1, 0}};
   for (const auto& [Level, Read] : Reads) {

@@ -107,8 +107,11 @@ class TQtractor : public XTestScene {
         << "\n";
     Jack.emplace(std::vector<std::string>{JACKD, "-t", "10000", "-d", "dummy", "-r", "48000", "-p", "256"},
                  std::vector<std::string>{JackServer()}, FScratch.Path("jackd.log"));
-    const std::string Wait = "jack_wait -s " + JackServerName() + " -w -t 30 >/dev/null 2>&1";
-    ASSERT_EQ(std::system(Wait.c_str()), 0) << "jackd did not start:\n" << Slurp(FScratch.Path("jackd.log"));
+    // A client can be refused while several servers start at once: asked again until one is let in.
+    const std::string Check = "JACK_NO_START_SERVER=1 jack_lsp -s " + JackServerName() + " >/dev/null 2>&1";
+    ASSERT_TRUE(IdleUntil([&] { return !Jack->Running() || std::system(Check.c_str()) == 0; }) && Jack->Running())
+        << "jackd did not start:\n"
+        << Slurp(FScratch.Path("jackd.log"));
   }
   void TearDown() override {
     Qtractor.reset();

@@ -65,15 +65,16 @@ void EndBlock(TButterworthHighPassFilter&, const TAnyOrderCascade&) {}
 // rounded to the buffer's precision. A 32-bit mix beyond the float's range
 // stores its largest finite value, not infinity. A 64-bit mix cannot get
 // there: with gains of at most +24 dB the gain stage stays below 2^1009.
+// TChoice as in TGainStage.
 struct TChannelStage {
   TLevelingAmplifier::TGainStage Gain;
   double Wet, Dry;
-  template <typename TSample>
+  template <typename TSample, typename TChoice = TBitSelect>
   TSample Mix(double x, double FrameGain) const {
-    const double y = Wet * Gain.Apply(x, FrameGain) + Dry * x;
+    const double y = Wet * Gain.Apply<TChoice>(x, FrameGain) + Dry * x;
     if constexpr (std::is_same_v<TSample, float>) {
       constexpr double Largest = std::numeric_limits<float>::max();
-      return static_cast<float>(Clamp(y, -Largest, Largest));
+      return static_cast<float>(Clamp<TChoice>(y, -Largest, Largest));
     } else {
       return y;
     }
@@ -191,8 +192,8 @@ template <typename TCascade, typename TSample>
   for (std::uint32_t i = 0; i < SampleFrames; ++i) {
     const double x0 = Inputs[0][i], x1 = Inputs[1][i];
     Gain = Curve.Gain(Local.Detect(x0, x1));
-    const TSample y0 = Channels.Mix<TSample>(x0, Gain);
-    const TSample y1 = Channels.Mix<TSample>(x1, Gain);
+    const TSample y0 = Channels.Mix<TSample, TPlainSelect>(x0, Gain);
+    const TSample y1 = Channels.Mix<TSample, TPlainSelect>(x1, Gain);
     Outputs[0][i] = y0;
     Outputs[1][i] = y1;
     Local.FollowOutput(static_cast<double>(y0) + static_cast<double>(y1));

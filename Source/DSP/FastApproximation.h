@@ -30,7 +30,10 @@ double FastLog10(double X);
 // loops over a block the choice is made on the bit patterns instead, which
 // computes both values in every case. Both give the same bits.
 struct TPlainSelect {
-  static float Select(bool Condition, float IfTrue, float IfFalse) { return Condition ? IfTrue : IfFalse; }
+  template <typename T>
+  static T Select(bool Condition, T IfTrue, T IfFalse) {
+    return Condition ? IfTrue : IfFalse;
+  }
 };
 struct TBitSelect {
   static float Select(bool Condition, float IfTrue, float IfFalse) {
@@ -43,11 +46,12 @@ struct TBitSelect {
   }
 };
 
-// Value limited to Low ... High (NaN stays NaN), chosen on the bit patterns
-// so that the block loops that use it vectorise.
+// Value limited to Low ... High (NaN stays NaN), by default chosen on the bit
+// patterns so that the block loops that use it vectorise.
+template <typename TChoice = TBitSelect>
 inline double Clamp(double Value, double Low, double High) {
-  const double AtLeastLow = TBitSelect::Select(Value < Low, Low, Value);
-  return TBitSelect::Select(AtLeastLow > High, High, AtLeastLow);
+  const double AtLeastLow = TChoice::Select(Value < Low, Low, Value);
+  return TChoice::Select(AtLeastLow > High, High, AtLeastLow);
 }
 
 // Positive part of Value rounded to a 32-bit float d: (|d| + d) / 2. That is d

@@ -54,10 +54,14 @@ class TCustomLevelingAmplifier : public TDspSampleRatePersistent, public IDspPro
     }
   };
 
-  // Input gain, a faint fixed coloration, output gain and a frame's gain.
+  // Input gain, a faint fixed coloration, output gain and a frame's gain;
+  // TPlainSelect where a frame is computed alone (see TPlainSelect).
   struct TGainStage {
     double InputLevel, OutputLevel;
-    double Apply(double Input, double Gain) const { return (InputLevel * Coloration(Input)) * (OutputLevel * Gain); }
+    template <typename TChoice = TBitSelect>
+    double Apply(double Input, double Gain) const {
+      return (InputLevel * Coloration<TChoice>(Input)) * (OutputLevel * Gain);
+    }
 
     // A + x + B x^2 + C x^4 + D x^6, a constant offset of about -137 dB and
     // faint even-order terms, up to |x| = 4 (+12 dBFS): there it is within
@@ -67,16 +71,17 @@ class TCustomLevelingAmplifier : public TDspSampleRatePersistent, public IDspPro
     // the polynomial's tangent at the bound continues it: no step in value or
     // slope, the input's sign, growing with the input. Inputs beyond 2^1000
     // count as 2^1000, so that no gain below 2^23 (+138 dB) makes the stage overflow.
+    template <typename TChoice = TBitSelect>
     static double Coloration(double Input) {
       constexpr float A = 1.4092749722749431e-07f, B = -7.516661639783706e-07f, C = 1.152393906522775e-06f,
                       D = -6.311748848020216e-07f;
       constexpr double Bound = 4, Limit = 0x1p1000;
       // The polynomial's slope, 1 + x (2B + 4C x^2 + 6D x^4), is 1 + x * Tilt at x = +-Bound.
       constexpr double Tilt = 2.0 * B + Bound * Bound * (4.0 * C + Bound * Bound * (6.0 * D));
-      const double x = Clamp(Input, -Bound, Bound);
+      const double x = Clamp<TChoice>(Input, -Bound, Bound);
       const double x2 = x * x;
       const double Polynomial = A + x * (1 + x * (B + x2 * (C + x2 * D)));
-      return Polynomial + (1 + Tilt * x) * (Clamp(Input, -Limit, Limit) - x);
+      return Polynomial + (1 + Tilt * x) * (Clamp<TChoice>(Input, -Limit, Limit) - x);
     }
   };
 

@@ -119,13 +119,13 @@ class TOmbrelDataModule final : public TVSTModule {
 
   template <typename TSample>
   void ProcessBlock(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
-  // The block with a high-pass of that order (0: any other); returns the last frame's detector value.
+  // The block with a high-pass of that order (0: any other).
   template <std::uint32_t Order, typename TSample>
-  double ProcessWith(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
+  void ProcessWith(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
   template <typename TSample>
   static void CopyThrough(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames);
   // A non-finite sample must not poison the detector for good: states that
-  // are no longer finite after a block are cleared.
+  // are no longer finite after a block are cleared (ProcessWith tests them all at once first).
   void ClearNonFiniteStates(double LastDetectorValue);
   void PublishGainReduction();
 

@@ -18,6 +18,12 @@ constexpr double kLn2 = 0.6931471805599453;
 // up to the 32-bit rounding of their difference.
 inline double FollowLevel(double Level, double Value, double k) { return k * (Level + PositivePart(Value - Level)); }
 
+// Every value finite, in one test: x - x is 0 for a finite x and NaN otherwise.
+template <typename... TValues>
+bool AllFinite(TValues... Values) {
+  return ((Values - Values) + ...) == 0;
+}
+
 // The states and coefficients of a block's recurrences, copied from the
 // module and its DSP objects when the block starts and taken back when it
 // ends, so that the loops keep them in registers and need no reload after a
@@ -211,21 +217,18 @@ void TOmbrelDataModule::ProcessBlock(const TSample* const* Inputs, TSample* cons
   // Outside open and close there is nothing to process with: the audio passes through.
   if (!FOmbrels || !FHighpass) return CopyThrough(Inputs, Outputs, SampleFrames);
   if (SampleFrames == 0) return;
-  double Detected;
   switch (FHighpass->Order()) {
-    case 1: Detected = ProcessWith<1>(Inputs, Outputs, SampleFrames); break;
-    case 2: Detected = ProcessWith<2>(Inputs, Outputs, SampleFrames); break;
-    case 3: Detected = ProcessWith<3>(Inputs, Outputs, SampleFrames); break;
-    case 4: Detected = ProcessWith<4>(Inputs, Outputs, SampleFrames); break;
-    default: Detected = ProcessWith<0>(Inputs, Outputs, SampleFrames);
+    case 1: ProcessWith<1>(Inputs, Outputs, SampleFrames); break;
+    case 2: ProcessWith<2>(Inputs, Outputs, SampleFrames); break;
+    case 3: ProcessWith<3>(Inputs, Outputs, SampleFrames); break;
+    case 4: ProcessWith<4>(Inputs, Outputs, SampleFrames); break;
+    default: ProcessWith<0>(Inputs, Outputs, SampleFrames);
   }
-  ClearNonFiniteStates(Detected);
   PublishGainReduction();
 }
 
 template <std::uint32_t Order, typename TSample>
-double TOmbrelDataModule::ProcessWith(const TSample* const* Inputs, TSample* const* Outputs,
-                                      std::uint32_t SampleFrames) {
+void TOmbrelDataModule::ProcessWith(const TSample* const* Inputs, TSample* const* Outputs, std::uint32_t SampleFrames) {
   TLevelingAmplifier& Amplifier = *FOmbrels;
   using TCascade = decltype(StartBlock<Order>(*FHighpass));
   TRecurrences<TCascade> Block{StartBlock<Order>(*FHighpass), Amplifier.Detector(),
@@ -239,7 +242,8 @@ double TOmbrelDataModule::ProcessWith(const TSample* const* Inputs, TSample* con
   Amplifier.EndBlock(Block.Detector, LastGain);
   FInLevel.store(Block.InLevel, std::memory_order_relaxed);
   FOutLevel.store(Block.OutLevel, std::memory_order_relaxed);
-  return Block.Detected;
+  if (!AllFinite(Block.Detected, Block.Detector.OldInput, Block.Detector.Peak, Block.InLevel, Block.OutLevel))
+    ClearNonFiniteStates(Block.Detected);
 }
 
 void TOmbrelDataModule::ClearNonFiniteStates(double LastDetectorValue) {

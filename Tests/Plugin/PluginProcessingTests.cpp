@@ -111,15 +111,18 @@ TEST_F(PluginProcessing, PrecisionsAndInPlaceBuffersAgree) {
   }
 }
 
+// In a block that runs frame by frame and in one that runs in passes, the bad sample last or in the middle.
 TEST_F(PluginProcessing, OneNonFiniteBlockDoesNotSilenceTheNextOnes) {
-  for (float Bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-    Run(64, [Bad](int i) { return i == 10 ? Bad : 0.3f; });
-    const std::vector<float> After = Run(4410, Nyquist(0.5f));
-    EXPECT_TRUE(std::isfinite(After.back()));
-    EXPECT_NEAR(std::fabs(After.back()) / 0.5, 0.659, 5e-3);
-    EXPECT_TRUE(std::isfinite(Module().InLevel()));
-    EXPECT_TRUE(std::isfinite(Module().OutLevel()));
-  }
+  const struct { int Frames, BadFrame; } Blocks[] = {{1, 0}, {2, 1}, {64, 10}};
+  for (const auto& b : Blocks)
+    for (float Bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+      Run(b.Frames, [Bad, b](int i) { return i == b.BadFrame ? Bad : 0.3f; });
+      const std::vector<float> After = Run(4410, Nyquist(0.5f));
+      EXPECT_TRUE(std::isfinite(After.back())) << b.Frames;
+      EXPECT_NEAR(std::fabs(After.back()) / 0.5, 0.659, 5e-3) << b.Frames;
+      EXPECT_TRUE(std::isfinite(Module().InLevel())) << b.Frames;
+      EXPECT_TRUE(std::isfinite(Module().OutLevel())) << b.Frames;
+    }
 }
 
 // Automation of "Highpass Order", one change a block, then the last order holds: the output of a steady tone

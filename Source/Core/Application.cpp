@@ -11,8 +11,3 @@ void TApplication::RemoveComponent(TComponent* Component) {
   std::lock_guard<std::mutex> Guard(FLock);
   TComponent::RemoveComponent(Component);
 }
-
-TApplication& Application() {
-  static TApplication Instance;
-  return Instance;
-}

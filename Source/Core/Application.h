@@ -24,4 +24,8 @@ class TApplication final : public TComponent {
   TLiveRegistry FLiveModules;
 };
 
-TApplication& Application();
+// Inline, so that a host entry's live-module lookup costs no call.
+inline TApplication& Application() {
+  static TApplication Instance;
+  return Instance;
+}

@@ -53,8 +53,6 @@ TBasicVSTModule::TBasicVSTModule(TComponent* AOwner) : TComponent(AOwner) {
 
 TBasicVSTModule::~TBasicVSTModule() { Application().LiveModules().Remove(this); }
 
-bool TBasicVSTModule::IsLiveModule(const void* Pointer) { return Application().LiveModules().Contains(Pointer); }
-
 void TBasicVSTModule::BeforeDestruction() {
   if (OnDestroy) OnDestroy(this);
   Application().LiveModules().Remove(this);

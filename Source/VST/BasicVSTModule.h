@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Core/Application.h"
 #include "Core/Component.h"
 #include "Core/Event.h"
 #include "VST/VSTEffect.h"
@@ -26,7 +27,7 @@ class TBasicVSTModule : public TComponent {
   bool UseAudioEffectPtr() const { return FUseAudioEffectPtr; }
 
   // True when Pointer designates a live module (never for null).
-  static bool IsLiveModule(const void* Pointer);
+  static bool IsLiveModule(const void* Pointer) { return Application().LiveModules().Contains(Pointer); }
 
   // The operations the record entries call, on the entry's thread (RecordEntries.h): dispatch on the user-interface
   // thread (effProcessEvents on the audio thread), parameters on any thread, processing on the audio thread.

@@ -409,16 +409,6 @@ void TCustomVSTModule::SetEffective32Events(const TEffective32Event::TPlain& Acc
 
 // Process calls
 
-void TCustomVSTModule::HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
-  if (const auto Event = FOnProcess32ReplacingEx.Load())
-    Event(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
-}
-
-void TCustomVSTModule::HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) {
-  if (const auto Event = FOnProcess64ReplacingEx.Load())
-    Event(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
-}
-
 // Without an accumulating event the replacing event renders into zeroed scratch,
 // which is then added to what the host left in the outputs.
 void TCustomVSTModule::HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {

@@ -118,10 +118,17 @@ class TCustomVSTModule : public TBasicVSTModule {
   void Suspend();
   void Resume();
 
-  // Host process calls reach the effective events, on the audio thread.
+  // Host process calls reach the effective events, on the audio thread. The replacing calls are inline,
+  // so that the MIDI layer's overrides take them in without a call of their own.
   void HostCallProcess(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
-  void HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override;
-  void HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) override;
+  void HostCallProcess32Replacing(float** Inputs, float** Outputs, TVstInt32 SampleFrames) override {
+    if (const auto Event = FOnProcess32ReplacingEx.Load())
+      Event(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
+  }
+  void HostCallProcess64Replacing(double** Inputs, double** Outputs, TVstInt32 SampleFrames) override {
+    if (const auto Event = FOnProcess64ReplacingEx.Load())
+      Event(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
+  }
 
   // Host identity, read once and cached ("Unknown" while the host does not answer).
   const std::string& HostProduct();

@@ -3,9 +3,11 @@
 // blocks at 44.1 kHz in real time through the built plug-in library, while a
 // user-interface thread idles the open editor (in a private Xvfb when there
 // is no display), writes a parameter every millisecond and all of them every
-// tenth of a second (a preset the user picks). The audio thread's
-// lock calls are timed here, in the host, by interposing the pthread mutex
-// calls the library makes.
+// tenth of a second (a preset the user picks). The module lock is a
+// priority-inheriting futex that calls the kernel only to wait for it and to
+// hand it to a waiter: the audio thread's waits are timed here, in the host,
+// by interposing the C library's syscall, through which the library makes
+// those calls.
 //
 // Reports the blocks, those that found the lock taken, the median and worst
 // wait of those, the blocks that took longer than their own duration (the
@@ -17,13 +19,17 @@
 //
 //   lock_wait_bench [PLUGIN] [--seconds N] [--cpu N]   (default: the library of this build, 5 s, no pinning)
 #include <dlfcn.h>
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,65 +53,37 @@ constexpr int kAudioPriority = 80;
 constexpr int kFirstLockedParameter = 1, kParameterCount = 12;
 
 using TClock = std::chrono::steady_clock;
-using TMutexCall = int (*)(pthread_mutex_t*);
+using TSyscall = long (*)(long, ...);
 
 // What the audio thread's lock calls saw during the current block.
 struct TLockRecord {
   bool Counting = false;
   bool FoundTaken = false;
-  TClock::time_point WaitStart{};
   TClock::duration Wait{};
-  int Locks = 0, WakingUnlocks = 0;
+  int WakingUnlocks = 0;
 };
 thread_local TLockRecord AudioLock;
 
-TMutexCall Real(TMutexCall& Slot, const char* Name) {
-  if (!Slot) Slot = reinterpret_cast<TMutexCall>(dlsym(RTLD_NEXT, Name));
-  return Slot;
-}
-TMutexCall RealLockSlot, RealTryLockSlot, RealUnlockSlot;
-
-// The first failed attempt of a block starts its wait; the acquisition ends it.
-void Attempted(bool Acquired) {
-  TLockRecord& r = AudioLock;
-  if (!Acquired && r.WaitStart == TClock::time_point{}) {
-    r.FoundTaken = true;
-    r.WaitStart = TClock::now();
-  } else if (Acquired && r.WaitStart != TClock::time_point{}) {
-    r.Wait += TClock::now() - r.WaitStart;
-    r.WaitStart = {};
-  }
-  r.Locks += Acquired;
-}
-
-// glibc's lock word: a plain mutex reads 2 and a priority-inheriting one has
-// its top bit set while a thread waits, and then the unlock calls the kernel.
-bool UnlockWakes(pthread_mutex_t* Mutex) {
-  const unsigned Word = __atomic_load_n(reinterpret_cast<unsigned*>(&Mutex->__data.__lock), __ATOMIC_RELAXED);
-  return Word == 2 || (Word & 0x80000000u) != 0;
-}
-
 }  // namespace
 
-// The interposers: the library's calls reach these first (the program exports them; the
-// build hides symbols by default).
-extern "C" __attribute__((visibility("default"))) int pthread_mutex_trylock(pthread_mutex_t* Mutex) {
-  const int Result = Real(RealTryLockSlot, "pthread_mutex_trylock")(Mutex);
-  if (AudioLock.Counting) Attempted(Result == 0);
+// The interposer: the library's calls reach it first (the program exports it; the build hides symbols by
+// default). A futex call of the audio thread's that waits for the lock is timed; one that hands it over counted.
+extern "C" __attribute__((visibility("default"))) long syscall(long Number, ...) noexcept {
+  static const auto Real = reinterpret_cast<TSyscall>(dlsym(RTLD_NEXT, "syscall"));
+  long a[6];
+  va_list Arguments;
+  va_start(Arguments, Number);
+  for (long& x : a) x = va_arg(Arguments, long);
+  va_end(Arguments);
+  const int Operation = Number == SYS_futex ? static_cast<int>(a[1]) & FUTEX_CMD_MASK : -1;
+  TLockRecord& r = AudioLock;
+  if (r.Counting && Operation == FUTEX_UNLOCK_PI) ++r.WakingUnlocks;
+  if (!r.Counting || Operation != FUTEX_LOCK_PI) return Real(Number, a[0], a[1], a[2], a[3], a[4], a[5]);
+  r.FoundTaken = true;
+  const TClock::time_point Start = TClock::now();
+  const long Result = Real(Number, a[0], a[1], a[2], a[3], a[4], a[5]);
+  r.Wait += TClock::now() - Start;
   return Result;
-}
-
-extern "C" __attribute__((visibility("default"))) int pthread_mutex_lock(pthread_mutex_t* Mutex) {
-  if (!AudioLock.Counting) return Real(RealLockSlot, "pthread_mutex_lock")(Mutex);
-  if (pthread_mutex_trylock(Mutex) == 0) return 0;
-  const int Result = Real(RealLockSlot, "pthread_mutex_lock")(Mutex);
-  Attempted(true);
-  return Result;
-}
-
-extern "C" __attribute__((visibility("default"))) int pthread_mutex_unlock(pthread_mutex_t* Mutex) {
-  if (AudioLock.Counting && UnlockWakes(Mutex)) ++AudioLock.WakingUnlocks;
-  return Real(RealUnlockSlot, "pthread_mutex_unlock")(Mutex);
 }
 
 namespace {
@@ -117,7 +95,7 @@ TVstIntPtr VST_CALL Host(TVSTEffect*, TVstInt32 Opcode, TVstInt32, TVstIntPtr, v
 struct TBlockRecord {
   bool FoundTaken;
   double Wait_us, Duration_us;
-  int Locks, WakingUnlocks;
+  int WakingUnlocks;
 };
 
 double Microseconds(TClock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
@@ -151,8 +129,7 @@ class TAudioThread {
       FEffect.Process(In, Out, kBlockFrames);
       const TClock::time_point End = TClock::now();
       AudioLock.Counting = false;
-      Record = {AudioLock.FoundTaken, Microseconds(AudioLock.Wait), Microseconds(End - Start), AudioLock.Locks,
-                AudioLock.WakingUnlocks};
+      Record = {AudioLock.FoundTaken, Microseconds(AudioLock.Wait), Microseconds(End - Start), AudioLock.WakingUnlocks};
       Deadline += Period;
       SleepUntil(Deadline);
     }
@@ -233,12 +210,11 @@ void Report(const std::vector<TBlockRecord>& Records, int Priority, double Secon
             const TUserInterfaceCounts& Ui) {
   const double Budget_us = kBlockFrames / kSampleRate * 1e6;
   std::vector<double> Waits;
-  long OverBudget = 0, Locks = 0, WakingUnlocks = 0;
+  long OverBudget = 0, WakingUnlocks = 0;
   double Longest_us = 0;
   for (const TBlockRecord& r : Records) {
     if (r.FoundTaken) Waits.push_back(r.Wait_us);
     OverBudget += r.Duration_us > Budget_us;
-    Locks += r.Locks;
     WakingUnlocks += r.WakingUnlocks;
     Longest_us = std::max(Longest_us, r.Duration_us);
   }
@@ -249,7 +225,6 @@ void Report(const std::vector<TBlockRecord>& Records, int Priority, double Secon
   std::printf("user-interface thread: %ld parameter writes, %ld editor idles%s\n", Ui.Writes, Ui.Idles,
               Cpu >= 0 ? (", all on core " + std::to_string(Cpu) + " with a busy thread").c_str() : "");
   std::printf("%-44s %zu\n", "blocks", Records.size());
-  std::printf("%-44s %.2f\n", "locks taken per block", static_cast<double>(Locks) / Blocks);
   std::printf("%-44s %zu (%.1f%%)\n", "blocks that found the lock taken", Waits.size(), 100 * Waits.size() / Blocks);
   std::printf("%-44s %.2f us\n", "wait of those, median", Percentile(Waits, 0.5));
   std::printf("%-44s %.2f us\n", "wait of those, worst", Percentile(Waits, 1.0));

@@ -10,6 +10,8 @@
 #if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -79,6 +81,42 @@ TEST(CriticalSection, AHolderRunsAtThePriorityOfARealTimeThreadWaitingForIt) {
   EXPECT_GE(Normal, 0);
   EXPECT_EQ(Held, -1 - kWaiterPriority);
   EXPECT_EQ(ScheduledPriority(Holder), Normal);
+}
+
+// The lock's word holds its holder's thread id: a forked child's thread has
+// another than the parent's, and the kernel hands the lock from the child's
+// holder to the child's waiter only by the child's.
+TEST(CriticalSection, AForkedChildHandsTheLockToItsWaiter) {
+  TCriticalSection Lock;
+  Lock.Enter();  // the parent's thread id, as its threads know it
+  Lock.Leave();
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    Lock.Enter();
+    std::atomic<bool> Waiting{false};
+    std::thread Waiter([&] {
+      Waiting.store(true);
+      Lock.Enter();
+      Lock.Leave();
+    });
+    while (!Waiting.load()) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // into the kernel's wait, mostly
+    Lock.Leave();
+    Waiter.join();
+    _exit(0);
+  }
+  int Status = 0;
+  pid_t Ended = 0;
+  const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((Ended = waitpid(Child, &Status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < Until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (Ended != Child) {
+    kill(Child, SIGKILL);
+    waitpid(Child, &Status, 0);
+    FAIL() << "the child's waiter never entered";
+  }
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
 }
 
 #endif

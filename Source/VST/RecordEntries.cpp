@@ -6,7 +6,8 @@ namespace {
 
 using TBackPointer = void* TVSTEffect::*;
 
-TBasicVSTModule* ModuleOf(TVSTEffect* Effect, TBackPointer Field) {
+// Inline in every entry: a process call makes no call to find its module.
+[[gnu::always_inline]] inline TBasicVSTModule* ModuleOf(TVSTEffect* Effect, TBackPointer Field) {
   if (!Effect) return nullptr;
   void* Pointer = Effect->*Field;
   return TBasicVSTModule::IsLiveModule(Pointer) ? static_cast<TBasicVSTModule*>(Pointer) : nullptr;
@@ -37,10 +38,11 @@ void SetParameter(TBackPointer Field, TVSTEffect* Effect, TVstInt32 Index, float
   }
 }
 
-// The one place every process call passes (BlockCall.h), after the record's own check.
+// The one place every process call passes (BlockCall.h), after the record's own check; inline in each
+// process entry with its back-pointer and handler.
 template <typename TSample>
-void Process(TBackPointer Field, TBlockHandler<TSample> Handler, TVSTEffect* Effect, TSample** Inputs,
-             TSample** Outputs, TVstInt32 SampleFrames) noexcept {
+[[gnu::always_inline]] inline void Process(TBackPointer Field, TBlockHandler<TSample> Handler, TVSTEffect* Effect,
+                                           TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames) noexcept {
   if (!Effect) return;
   RunBlock<TSample>([Effect, Field] { return ModuleOf(Effect, Field); }, Handler, Inputs, Outputs, SampleFrames);
 }

@@ -110,7 +110,7 @@ void WriteInput(const std::string& Path) {
     samples.push_back(level * std::sin(2 * std::numbers::pi * 440.0 * t));
     samples.push_back(level * std::sin(2 * std::numbers::pi * 660.0 * t + 0.3));
   }
-  TAudioWriter writer(Path, kRate, 2);
+  TAudioWriter writer(Path, OutputFormatFor(Path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}), kRate, 2);
   writer.Write(samples.data(), kFrames);
   writer.Commit();
 }

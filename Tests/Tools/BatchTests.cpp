@@ -103,8 +103,8 @@ TEST(Batch, RefusesToReplaceAnInputAndGoesOn) {
 
 // A failed open leaves its error in one variable of libsndfile that the
 // next open on any thread clears: each failure in a parallel batch must
-// still name its own cause. (WAV files named .flac are read as WAV, and FLAC
-// cannot be written at 700 kHz.)
+// still name its own cause. (WAV files named .flac are read as WAV, and FLAC,
+// which --format asks for, cannot be written at 700 kHz.)
 TEST(Batch, NamesEachFailuresOwnCauseWhileOtherFilesOpen) {
   TScratch scratch;
   std::string arguments = "render " + std::string(FAKE_GAIN);
@@ -115,7 +115,7 @@ TEST(Batch, NamesEachFailuresOwnCauseWhileOtherFilesOpen) {
     WriteSound(scratch.Path(odd), Sine(700000, 1, 0.01, 0.1));
     arguments.append(" ").append(scratch.Path(fast)).append(" ").append(scratch.Path(odd));
   }
-  const TRun run = RunHost(scratch, arguments + " --jobs 8 --out-dir " + scratch.Path("out"));
+  const TRun run = RunHost(scratch, arguments + " --format flac --jobs 8 --out-dir " + scratch.Path("out"));
   EXPECT_EQ(run.Status, 1);
   for (int i = 0; i < kPairs; ++i)
     EXPECT_NE(run.Err.find("cannot write " + scratch.Path("out/odd" + std::to_string(i) + ".flac") +

@@ -80,8 +80,7 @@ TEST(FileSafety, RefusesBeforeAnyWorkAndNamesTheRealCause) {
       // Files that cannot be used, named with the cause.
       {"render" + at("folder") + fresh, "cannot read audio file " + scratch.Path("folder") + ": Is a directory", 1},
       {"render" + at("folder") + dir, "cannot read audio file " + scratch.Path("folder") + ": Is a directory", 1},
-      {"render" + at("in.mp3") + dir,
-       "in.mp3: --out-dir writes each file under its own name, and vsthost writes no .mp3", 1},
+      {"render" + at("in.mp3") + dir + " --bits float", "in.mp3: FLAC holds --bits 8, 16 or 24, not float", 1},
       {"render" + in + fresh + " --csv" + at("folder"), "cannot write " + scratch.Path("folder") + ": Is a directory",
        1},
       {"render" + in + fresh + " --csv" + at("folder") + " --force", "cannot write " + scratch.Path("folder"), 1},

@@ -43,7 +43,7 @@ TEST(Render, CompressesTheLoudHalfThroughAPeerAndKeepsTheFilesShape) {
   const TSound in = ReadSound(scratch.Path("in.wav")), out = ReadSound(scratch.Path("out.wav"));
   EXPECT_EQ(out.SampleRate, kRate);
   EXPECT_EQ(out.Channels, 2);
-  EXPECT_EQ(out.Format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  EXPECT_EQ(out.Format, SF_FORMAT_WAVEX | SF_FORMAT_PCM_16);  // the input's word
   ASSERT_EQ(out.Samples.size(), in.Samples.size());
   const std::size_t half = in.Samples.size() / 4;  // frames in the loud half
   for (int c = 0; c < 2; ++c) {
@@ -64,15 +64,16 @@ TEST(Render, CompressesTheLoudHalfThroughAPeerAndKeepsTheFilesShape) {
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
+// The container its extension names, with the 16-bit input's word.
 TEST(Render, WritesTheFormatItsExtensionNames) {
   REQUIRE_PEER(kZamCompX2);
   const struct {
     std::string Name;
     int Format;
   } cases[] = {
-      {"out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
-      {"out.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
-      {"OUT.WAV", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+      {"out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+      {"out.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+      {"OUT.WAV", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16},
   };
   TScratch scratch;
   WriteTestTone(scratch.Path("in.wav"), 1, 48000, 0.1);
@@ -112,7 +113,8 @@ TEST(Render, ProcessesInBothPrecisions) {
     TRenderOptions options =
         Options(FAKE_GAIN, scratch.Path("in.wav"), scratch.Path("out.wav"), {{"Gain", "1.5"}}, precision);
     options.BlockSize = 100;
-    options.Force = true;  // the second precision replaces the first one's output
+    options.Force = true;                      // the second precision replaces the first one's output
+    options.OutputFormat.Word = TWord::Float;  // the plug-in's samples as they are
     Render(options);
     const TSound out = ReadSound(scratch.Path("out.wav"));
     ASSERT_EQ(out.Samples.size(), in.Samples.size());

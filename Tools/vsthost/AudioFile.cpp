@@ -1,34 +1,14 @@
 #include "AudioFile.h"
 
-#include <array>
-#include <cctype>
 #include <mutex>
 
+#include "FloatWavHeader.h"
 #include "Host/HostError.h"
 
 namespace {
 
-struct TExtensionFormat {
-  const char* Extension;
-  int Format;
-  int IntegerBits;  // 0: float samples
-};
-
-constexpr std::array<TExtensionFormat, 4> kOutputFormats = {{
-    {".wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0},
-    {".aif", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0},
-    {".aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0},
-    {".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},
-}};
-
-std::string LowerExtension(const std::string& Path) {
-  const std::size_t Dot = Path.rfind('.');
-  const std::size_t Slash = Path.rfind('/');
-  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash)) return "";
-  std::string Extension = Path.substr(Dot);
-  for (char& C : Extension) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-  return Extension;
-}
+constexpr int kTexts[] = {SF_STR_TITLE, SF_STR_COPYRIGHT, SF_STR_SOFTWARE, SF_STR_ARTIST,      SF_STR_COMMENT,
+                          SF_STR_DATE,  SF_STR_ALBUM,     SF_STR_LICENSE,  SF_STR_TRACKNUMBER, SF_STR_GENRE};
 
 std::string LibraryError(SNDFILE* File) { return sf_strerror(File); }
 
@@ -45,16 +25,23 @@ SNDFILE* OpenAlone(const TOpen& Open, std::string& Error) {
   return File;
 }
 
-const TExtensionFormat& OutputEntryFor(const std::string& Path) {
-  const std::string Extension = LowerExtension(Path);
-  for (const TExtensionFormat& Entry : kOutputFormats)
-    if (Extension == Entry.Extension) return Entry;
-  throw EHostError("unsupported output format \"" + Extension + "\" for " + Path + "; use .wav, .flac, .aif or .aiff");
+std::optional<TDither> DitherFor(const TOutputFormat& Format, int Channels) {
+  if (!Format.IntegerBits) return std::nullopt;
+  return TDither(Format.IntegerBits, Channels);
 }
 
-std::optional<TIntegerSamples> IntegerSamplesOf(const TExtensionFormat& Entry) {
-  if (!Entry.IntegerBits) return std::nullopt;
-  return TIntegerSamples(Entry.IntegerBits);
+std::optional<TIntegerSamples> IntegerSamplesFor(const TOutputFormat& Format) {
+  if (!Format.IntegerBits) return std::nullopt;
+  return TIntegerSamples(Format.IntegerBits);
+}
+
+// Tells WAV and AIFF readers the channels' layout, which they would otherwise guess.
+void MapChannels(SNDFILE* File, int Format, int Channels) {
+  const int Major = Format & SF_FORMAT_TYPEMASK;
+  if (Major != SF_FORMAT_WAVEX && Major != SF_FORMAT_AIFF) return;
+  int Map[2] = {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT};
+  if (Channels == 1) Map[0] = SF_CHANNEL_MAP_MONO;
+  if (Channels <= 2) sf_command(File, SFC_SET_CHANNEL_MAP_INFO, Map, static_cast<int>(sizeof(int)) * Channels);
 }
 
 // libsndfile writes through a TOutputStream.
@@ -74,7 +61,9 @@ TAudioReader::TAudioReader(const std::string& Path) : FPath(Path) {
   std::string Error;
   FFile = OpenAlone([&] { return sf_open(Path.c_str(), SFM_READ, &Info); }, Error);
   if (!FFile) throw EHostError("cannot read audio file " + Path + ": " + Error);
-  FFormat = {Info.samplerate, Info.channels, Info.frames == SF_COUNT_MAX ? 0 : Info.frames};
+  FFormat = {Info.samplerate, Info.channels, Info.frames == SF_COUNT_MAX ? 0 : Info.frames, Info.format};
+  for (const int Kind : kTexts)
+    if (const char* Text = sf_get_string(FFile, Kind)) FMetadata.emplace_back(Kind, Text);
 }
 
 TAudioReader::~TAudioReader() { sf_close(FFile); }
@@ -87,18 +76,30 @@ void TAudioReader::Rewind() {
   if (sf_seek(FFile, 0, SEEK_SET) != 0) throw EHostError("cannot read " + FPath + " again: " + LibraryError(FFile));
 }
 
-int OutputFormatFor(const std::string& Path) { return OutputEntryFor(Path).Format; }
-
-TAudioWriter::TAudioWriter(const std::string& Path, int SampleRate, int Channels)
-    : FPending(Path), FStream(FPending), FIntegerSamples(IntegerSamplesOf(OutputEntryFor(Path))), FChannels(Channels) {
+TAudioWriter::TAudioWriter(const std::string& Path, const TOutputFormat& Format, int SampleRate, int Channels,
+                           const TAudioMetadata& Metadata)
+    : FPending(Path),
+      FStream(FPending),
+      FFormat(Format.Format),
+      FDither(DitherFor(Format, Channels)),
+      FIntegerSamples(IntegerSamplesFor(Format)),
+      FChannels(Channels) {
   SF_INFO Info{};
   Info.samplerate = SampleRate;
   Info.channels = Channels;
-  Info.format = OutputFormatFor(Path);
+  Info.format = Format.Format;
   std::string Error;
   FFile = OpenAlone([&] { return sf_open_virtual(&StreamCalls, SFM_WRITE, &Info, &FStream); }, Error);
   if (!FFile) throw EHostError("cannot write " + Path + ": " + Cause(Error));
   sf_command(FFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  Describe(Metadata);
+}
+
+// Everything the header carries goes in before the first sample.
+void TAudioWriter::Describe(const TAudioMetadata& Metadata) {
+  MapChannels(FFile, FFormat, FChannels);
+  if (IsFloatWav(FFormat)) ReserveFormatChunkPadding(FFile);
+  for (const auto& [Kind, Text] : Metadata) sf_set_string(FFile, Kind, Text.c_str());
 }
 
 TAudioWriter::~TAudioWriter() {
@@ -111,6 +112,7 @@ std::string TAudioWriter::Cause(const std::string& LibraryCause) const {
 }
 
 std::int64_t TAudioWriter::Write(double* Buffer, std::int64_t Frames) {
+  if (FDither) FDither->Apply(Buffer, Frames);
   const std::int64_t Clipped = FIntegerSamples ? FIntegerSamples->Quantise(Buffer, Frames * FChannels) : 0;
   if (sf_writef_double(FFile, Buffer, Frames) != Frames)
     throw EHostError("cannot write " + FPending.Target() + ": " + Cause(LibraryError(FFile)));
@@ -120,7 +122,8 @@ std::int64_t TAudioWriter::Write(double* Buffer, std::int64_t Frames) {
 void TAudioWriter::Commit() {
   const int Result = sf_close(FFile);  // FLAC's encoder writes its last frames here
   FFile = nullptr;
-  FStream.Close();
-  if (Result != 0) throw EHostError("cannot write " + FPending.Target() + ": " + sf_error_number(Result));
+  if (Result != 0) throw EHostError("cannot write " + FPending.Target() + ": " + Cause(sf_error_number(Result)));
+  if (IsFloatWav(FFormat) && FStream.Failure().empty()) PadFormatChunk(FStream, FPending.Target());
+  FStream.Close();  // throws the stream's first failure
   FPending.Commit();
 }

@@ -32,7 +32,7 @@ std::vector<TBatchResult> Outputs(const TBatchOptions& Options) {
     if (!Fresh) throw EHostError("two inputs are named " + Name + " (" + Earlier->second + " and " + Input + ")");
     TBatchResult Result;
     Result.Files.InputPath = Input;
-    Result.Files.OutputPath = (fs::path(Options.OutputDirectory) / Name).string();
+    Result.Files.OutputPath = (fs::path(Options.OutputDirectory) / Name).string();  // until NameOutput knows its format
     Results.push_back(Result);
   }
   return Results;
@@ -44,16 +44,12 @@ void MakeDirectory(const std::string& Path) {
   if (Error || !fs::is_directory(Path)) throw EHostError("cannot make the output directory " + Path);
 }
 
-// An output keeps its input's name, so the input's extension must name a format vsthost writes.
-void RefuseUnwritableFormat(const TRenderFiles& Files) {
-  try {
-    OutputFormatFor(Files.OutputPath);
-  } catch (const EHostError&) {
-    const std::string Extension = fs::path(Files.InputPath).extension().string();
-    throw EHostError(Files.InputPath + ": --out-dir writes each file under its own name, and vsthost writes no " +
-                     (Extension.empty() ? "files without an extension" : Extension + " files") +
-                     " (only .wav, .flac, .aif and .aiff)");
-  }
+// An output keeps its input's name, with the extension of the container it is written in.
+void NameOutput(TRenderFiles& Files, int InputFormat, const TBatchOptions& Options) {
+  const fs::path Input(Files.InputPath);
+  TOutputName Output = BatchOutputName(Input.filename().string(), InputFormat, Options.Settings.OutputFormat);
+  Files.OutputPath = (fs::path(Options.OutputDirectory) / Output.Name).string();
+  Files.FormatNote = std::move(Output.Note);
 }
 
 // What the files of one input showed before any work.
@@ -77,8 +73,9 @@ std::vector<TChecked> CheckFiles(std::vector<TBatchResult>& Results, const TBatc
   std::vector<TChecked> Checked(Results.size());
   for (std::size_t I = 0; I < Results.size(); ++I)
     Check(Results[I], [&, &Files = Results[I].Files] {
-      const std::int64_t Frames = TAudioReader(Files.InputPath).Format().Frames;
-      RefuseUnwritableFormat(Files);
+      const TAudioFormat Format = TAudioReader(Files.InputPath).Format();
+      NameOutput(Files, Format.FileFormat, Options);
+      const std::int64_t Frames = Format.Frames;
       Checked[I] = {Frames * (Options.Settings.TargetLoudness_LUFS ? 2 : 1),
                     Claims.ClaimOutput(Files.OutputPath, "output", Files.InputPath)};
     });

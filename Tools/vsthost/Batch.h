@@ -24,7 +24,7 @@ struct TBatchResult {
 };
 
 // Each input goes into OutputDirectory (made when missing) under its own file
-// name, whose extension gives the format. Throws EHostError before any work
+// name, with the extension of the container it is written in (BatchOutputName). Throws EHostError before any work
 // when the plug-in or the settings fail, two inputs share a name, or the
 // directory cannot be made. A file that fails, before any work when its files
 // show it (TFileClaims) or while it renders, is reported on standard error

@@ -16,6 +16,7 @@ const char kUsage[] =
     "       vsthost render [PLUGIN] IN OUT [--set Name=Value]... [--block N] [--precision 32|64]\n"
     "                      [--plot FILE.png] [--csv FILE.csv] [--json]\n"
     "                      [--target-lufs LUFS [--true-peak-max DBTP]] [--force] [--allow-non-finite]\n"
+    "                      [--format FORMAT] [--bits BITS]\n"
     "       vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the options above but --plot, --csv]\n"
     "       vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]\n"
     "                      [--signal noise|sine|silence-after-loud] [--seconds N]\n"
@@ -24,7 +25,11 @@ const char kUsage[] =
     "\n"
     "PLUGIN defaults to the built Ombrel Leveling Amplifier. --set Name=Value sets a parameter\n"
     "to the value its display shows (Ratio=4, Attack=0.5); Name=@0.25 sets the normalised value.\n"
-    "IN and OUT are WAV, FLAC or AIFF, mono or stereo; OUT's format follows its extension.\n"
+    "IN is any file libsndfile reads (WAV, FLAC, AIFF, MP3, Ogg, Opus, ...), mono or stereo.\n"
+    "OUT is .wav, .flac, .aif(f) or .ogg, in IN's word length, with its title, artist, ...;\n"
+    "--out-dir keeps IN's container, writing a lossy one or one vsthost cannot write as FLAC.\n"
+    "--format wav|flac|aiff|ogg chooses the container (OUT's extension must agree); ogg is Vorbis.\n"
+    "--bits 8|16|24|32|float|double chooses the word (FLAC: 24 at most); integers are TPDF-dithered.\n"
     "render measures the loudness of IN and OUT (EBU R128: integrated LUFS, range LU, true peak dBTP).\n"
     "--target-lufs renders again with the plug-in's \"Output\" set so that OUT lands on that loudness;\n"
     "--true-peak-max fails, writing nothing, when OUT's true peak would exceed it.\n"
@@ -91,6 +96,16 @@ TPrecision PrecisionNamed(const std::string& Text) {
   throw EUsageError("--precision expects 32 or 64, not \"" + Text + "\"");
 }
 
+TContainer ContainerFrom(const std::string& Text) {
+  if (const auto Container = ContainerNamed(Text)) return *Container;
+  throw EUsageError(std::string("--format expects ") + kContainerNames + ", not \"" + Text + "\"");
+}
+
+TWord WordFrom(const std::string& Text) {
+  if (const auto Word = WordNamed(Text)) return *Word;
+  throw EUsageError(std::string("--bits expects ") + kWordNames + ", not \"" + Text + "\"");
+}
+
 // The plug-in path is the first positional when there is one more than the
 // command's own positionals, else the default.
 std::string TakePlugin(std::vector<std::string>& Positional, std::size_t Own, const std::string& Default,
@@ -115,7 +130,9 @@ bool NamesAudioFile(const std::string& Path) {
     sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &Info, sizeof Info);
     if (strcasecmp(Extension.c_str() + 1, Info.extension) == 0) return true;
   }
-  return strcasecmp(Extension.c_str(), ".aif") == 0;
+  for (const char* Other : {".aif", ".mp3", ".ogg", ".opus"})  // names libsndfile's table does not give
+    if (strcasecmp(Extension.c_str(), Other) == 0) return true;
+  return false;
 }
 
 // render IN OUT takes one input: a list of audio files (a shell's glob) is
@@ -165,6 +182,8 @@ TCommand ParseRender(int Argc, const char* const* Argv, const std::string& Defau
              {true, [&](const std::string& V) { Options.TargetLoudness_LUFS = Number("--target-lufs", V, -70, 0); }}},
             {"--true-peak-max",
              {true, [&](const std::string& V) { Options.TruePeakMax_dBTP = Number("--true-peak-max", V, -70, 20); }}},
+            {"--format", {true, [&](const std::string& V) { Options.OutputFormat.Container = ContainerFrom(V); }}},
+            {"--bits", {true, [&](const std::string& V) { Options.OutputFormat.Word = WordFrom(V); }}},
             {"--out-dir", {true, [&](const std::string& V) { OutDirectory = V; }}},
             {"--jobs", {true, [&](const std::string& V) { Jobs = Integer("--jobs", V, 1, 1024); }}}});
   if (!OutDirectory.empty()) return BatchFrom(Options, OutDirectory, Jobs.value_or(0), Positional, DefaultPlugin);

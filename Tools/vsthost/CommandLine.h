@@ -4,6 +4,7 @@
 //   vsthost render [PLUGIN] IN OUT [--set Name=Value]... [--block N]
 //                  [--precision 32|64] [--plot FILE.png] [--csv FILE.csv] [--json]
 //                  [--target-lufs LUFS] [--true-peak-max DBTP] [--force] [--allow-non-finite]
+//                  [--format wav|flac|aiff|ogg] [--bits 8|16|24|32|float|double]
 //   vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the same but --plot, --csv]
 //   vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]
 //                  [--signal noise|sine|silence-after-loud] [--seconds N]

@@ -121,8 +121,8 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudio
 }
 
 TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files,
-                                                     TLoudnessMeter& InputMeter, std::optional<TAudioWriter>& Writer,
-                                                     TRenderProgress& Progress) {
+                                                     const TOutputFormat& Output, TLoudnessMeter& InputMeter,
+                                                     std::optional<TAudioWriter>& Writer, TRenderProgress& Progress) {
   const TAudioFormat& Format = Reader.Format();
   std::optional<TLoudnessTarget> Target;
   if (FSettings.TargetLoudness_LUFS) Target.emplace(*FSettings.TargetLoudness_LUFS);
@@ -132,7 +132,8 @@ TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const
     if (Render > 2) Progress.Expect(Format.Frames);
     TRenderInstance Instance(FSettings, Format.SampleRate);
     if (Render > 1) SetOutput(Instance.Plugin(), Target->NextOutput_dB(), Target->Target_LUFS(), Files.InputPath);
-    Writer.emplace(Files.OutputPath, Format.SampleRate, Format.Channels);  // the last render's file goes
+    Writer.emplace(Files.OutputPath, Output, Format.SampleRate, Format.Channels,
+                   Reader.Metadata());  // the last render's file goes
     TPass Pass = RenderPass(Instance, Reader, *Writer, Render == 1 ? &InputMeter : nullptr, Progress);
     if (Render == 1) CheckFinite(InputMeter, Files.InputPath);
     if (!Target) return Pass;
@@ -183,21 +184,23 @@ TRenderSummary TFileRenderer::Summary(const TAudioReader& Reader, const TPass& P
 }
 
 TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress& Progress) {
-  OutputFormatFor(Files.OutputPath);  // refuse an unknown extension before any work
+  CheckOutputPath(Files.OutputPath, FSettings.OutputFormat);  // refuse an unknown extension before any work
   TAudioReader Reader(Files.InputPath);
   const TAudioFormat Format = Reader.Format();
   CheckFileChannels(Format, Files.InputPath);
   CheckChannels(Format);
+  const TOutputFormat Output = OutputFormatFor(Files.OutputPath, Format.FileFormat, FSettings.OutputFormat);
 
   std::optional<TPendingFile> Plot = PendingIfAsked(Files.PlotPath), Csv = PendingIfAsked(Files.CsvPath);
   std::optional<TAudioWriter> Writer;
   TLoudnessMeter InputMeter(Format.SampleRate, Format.Channels);
-  TPass Pass = RenderOntoTarget(Reader, Files, InputMeter, Writer, Progress);
+  TPass Pass = RenderOntoTarget(Reader, Files, Output, InputMeter, Writer, Progress);
   CheckTruePeak(Pass, Files.InputPath);
 
   const TRenderTrace Trace{std::move(Pass.Levels), InputMeter.Result(), Pass.Output, InputMeter.ShortTerm(),
                            std::move(Pass.OutputShortTerm)};
-  const TRenderSummary Result = Summary(Reader, Pass, Trace, InputMeter.NonFiniteSamples());
+  TRenderSummary Result = Summary(Reader, Pass, Trace, InputMeter.NonFiniteSamples());
+  Result.OutputFormat = Output.Name;
   if (Plot) WritePlot(Trace, PlotTitle(Files.InputPath, Result.EffectName), *Plot);
   if (Csv) WriteTraceCsv(Trace, *Csv);
   Writer->Commit();

@@ -38,8 +38,8 @@ class TFileRenderer {
                    TRenderProgress& Progress);
   // Renders until the output is on the target loudness, or once without a
   // target; Writer holds the last render's pending file.
-  TPass RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files, TLoudnessMeter& InputMeter,
-                         std::optional<TAudioWriter>& Writer, TRenderProgress& Progress);
+  TPass RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files, const TOutputFormat& Output,
+                         TLoudnessMeter& InputMeter, std::optional<TAudioWriter>& Writer, TRenderProgress& Progress);
   // Throws EHostError when the plug-in's main channels cannot carry the file's.
   void CheckChannels(const TAudioFormat& Format) const;
   // Throws EHostError when the input held samples that are not finite, unless the settings allow them.

@@ -1,8 +1,8 @@
 #include "Render.h"
 
-#include "AudioFile.h"
 #include "FileClaims.h"
 #include "FileRenderer.h"
+#include "OutputFormat.h"
 #include "Progress.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string> CheckFiles(const TRenderOptions& Options) {
   TFileClaims Claims(Options.Force, "; to render several files, use --out-dir DIR");
   Claims.ClaimInput(Options.InputPath);
-  OutputFormatFor(Options.OutputPath);
+  CheckOutputPath(Options.OutputPath, Options.OutputFormat);
   std::vector<std::string> Replaced;
   for (const auto& [Path, Kind] : {std::pair{Options.OutputPath, "output"}, std::pair{Options.PlotPath, "plot"},
                                    std::pair{Options.CsvPath, "CSV"}})

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Loudness.h"
+#include "OutputFormat.h"
 #include "ParameterSetter.h"
 #include "Plugin.h"
 
@@ -30,12 +31,14 @@ struct TRenderSettings {
   std::optional<double> TruePeakMax_dBTP;
   // Renders an input that holds NaN or infinite samples instead of failing.
   bool AllowNonFinite = false;
+  TFormatRequest OutputFormat;  // --format and --bits
 };
 
 // One file's input and outputs.
 struct TRenderFiles {
   std::string InputPath, OutputPath;
   std::string PlotPath, CsvPath;  // empty: not written
+  std::string FormatNote;         // why a batch wrote the output in another container than the input's
 };
 
 struct TRenderOptions : TRenderSettings, TRenderFiles {
@@ -48,6 +51,7 @@ struct TRenderSummary {
   std::int64_t Frames = 0;                 // read from the input and written
   std::int64_t FramesDeclared = 0;         // by the input's header; 0 when it does not say
   std::string ReadFailure;                 // why reading stopped early, when the library says
+  std::string OutputFormat;                // "FLAC 24-bit"
   std::int64_t ClippedSamples = 0;         // output samples beyond what its integer format holds
   std::int64_t NonFiniteInputSamples = 0;  // NaN or infinite; rendered only when allowed
   int SampleRate = 0, Channels = 0;

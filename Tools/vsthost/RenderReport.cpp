@@ -60,7 +60,7 @@ void PrintRenderWarnings(const TRenderSummary& Summary, const TRenderFiles& File
 
 void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
   Out << Summary.EffectName << ": " << Summary.Frames << " frames, " << Summary.SampleRate << " Hz, "
-      << Summary.Channels << " channel(s) -> " << Files.OutputPath << "\n"
+      << Summary.Channels << " channel(s) -> " << Files.OutputPath << " (" << Summary.OutputFormat << ")\n"
       << "loudest 10 ms: input " << Fixed(Summary.LoudestInput_dB, 1) << " dBFS, output "
       << Fixed(Summary.LoudestOutput_dB, 1) << " dBFS; gain from " << Fixed(Summary.LowestGain_dB, 1) << " to "
       << Fixed(Summary.HighestGain_dB, 1) << " dB where there is input\n";
@@ -70,6 +70,7 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
   PrintLoudnessRow(Out, "integrated", Summary.Input.Integrated_LUFS, Summary.Output.Integrated_LUFS, "LUFS");
   PrintLoudnessRow(Out, "range", Summary.Input.Range_LU, Summary.Output.Range_LU, "LU");
   PrintLoudnessRow(Out, "true peak", Summary.Input.TruePeak_dBTP, Summary.Output.TruePeak_dBTP, "dBTP");
+  if (!Files.FormatNote.empty()) Out << Files.FormatNote << "\n";
   if (Summary.TargetOutput_dB)
     Out << "target loudness: Output set to " << Fixed(*Summary.TargetOutput_dB, 2) << " dB, found in "
         << Summary.Renders << " renders\n";
@@ -78,7 +79,8 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
 
 void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
   Out << "{\"effectName\": " << JsonQuote(Summary.EffectName) << ", \"input\": " << JsonQuote(Files.InputPath)
-      << ", \"output\": " << JsonQuote(Files.OutputPath) << ", \"frames\": " << Summary.Frames
+      << ", \"output\": " << JsonQuote(Files.OutputPath) << ", \"outputFormat\": " << JsonQuote(Summary.OutputFormat)
+      << ", \"formatNote\": " << JsonQuote(Files.FormatNote) << ", \"frames\": " << Summary.Frames
       << ", \"sampleRate\": " << Summary.SampleRate << ", \"channels\": " << Summary.Channels
       << ",\n \"framesDeclared\": " << Summary.FramesDeclared << ", \"clippedSamples\": " << Summary.ClippedSamples
       << ", \"nonFiniteInputSamples\": " << Summary.NonFiniteInputSamples
@@ -123,6 +125,9 @@ void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string
     ++Rendered;
     Replaced += static_cast<int>(S.Replaced.size());
   }
+  for (const TBatchResult& R : Results)
+    if (R.Summary && !R.Files.FormatNote.empty())
+      Out << std::filesystem::path(R.Files.InputPath).filename().string() << ": " << R.Files.FormatNote << "\n";
   Out << Rendered << " of " << Results.size() << " files rendered into " << Directory;
   if (Replaced) Out << ", replacing " << Replaced << " existing file(s) (--force)";
   Out << "\n";

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "AudioFile.h"
 #include "IntegerSamples.h"
 #include "Loudness.h"
 #include "RunHost.h"
@@ -145,6 +146,31 @@ TEST(IntegerSamples, AreWhatLibsndfileWritesIntoA24BitFlacFile) {
   std::vector<double> quantised = samples;
   EXPECT_GT(TIntegerSamples(24).Quantise(quantised.data(), static_cast<std::int64_t>(quantised.size())), 0);
   EXPECT_EQ(ReadSound(path).Samples, quantised);
+}
+
+// The figures measure the block as Write leaves it: in every word the file
+// holds exactly those values, dithered, rounded and clipped.
+TEST(AudioWriter, LeavesInTheBlockWhatTheFileHoldsInEveryWord) {
+  const struct {
+    int Format, Bits;
+  } cases[] = {
+      {SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 8},   {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 16},
+      {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},  {SF_FORMAT_WAVEX | SF_FORMAT_PCM_U8, 8},
+      {SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 16}, {SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 24},
+      {SF_FORMAT_WAVEX | SF_FORMAT_PCM_32, 32}, {SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, 0},
+      {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8},   {SF_FORMAT_AIFF | SF_FORMAT_PCM_32, 32},
+      {SF_FORMAT_AIFF | SF_FORMAT_DOUBLE, 0},
+  };
+  TScratch scratch;
+  for (const auto& c : cases) {
+    std::vector<double> block;
+    for (int i = 0; i < 20000; ++i) block.push_back(1.3 * std::sin(i * 0.7137));  // beyond full scale
+    const std::string path = scratch.Path("out" + std::to_string(c.Format));
+    TAudioWriter writer(path, {c.Format, c.Bits, ""}, 44100, 2);
+    EXPECT_EQ(writer.Write(block.data(), static_cast<std::int64_t>(block.size() / 2)) > 0, c.Bits > 0);
+    writer.Commit();
+    EXPECT_EQ(ReadSound(path).Samples, block) << std::hex << c.Format;
+  }
 }
 
 }  // namespace

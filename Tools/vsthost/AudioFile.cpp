@@ -44,6 +44,11 @@ void MapChannels(SNDFILE* File, int Format, int Channels) {
   if (Channels <= 2) sf_command(File, SFC_SET_CHANNEL_MAP_INFO, Map, static_cast<int>(sizeof(int)) * Channels);
 }
 
+// A 32-bit float file holds each sample rounded to a float.
+void RoundToFloat(double* Samples, std::int64_t Count) {
+  for (std::int64_t I = 0; I < Count; ++I) Samples[I] = static_cast<float>(Samples[I]);
+}
+
 // libsndfile writes through a TOutputStream.
 TOutputStream& StreamOf(void* Stream) { return *static_cast<TOutputStream*>(Stream); }
 SF_VIRTUAL_IO StreamCalls = {
@@ -113,6 +118,7 @@ std::string TAudioWriter::Cause(const std::string& LibraryCause) const {
 
 std::int64_t TAudioWriter::Write(double* Buffer, std::int64_t Frames) {
   if (FDither) FDither->Apply(Buffer, Frames);
+  if ((FFormat & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT) RoundToFloat(Buffer, Frames * FChannels);
   const std::int64_t Clipped = FIntegerSamples ? FIntegerSamples->Quantise(Buffer, Frames * FChannels) : 0;
   if (sf_writef_double(FFile, Buffer, Frames) != Frames)
     throw EHostError("cannot write " + FPending.Target() + ": " + Cause(LibraryError(FFile)));

@@ -65,8 +65,9 @@ class TAudioWriter {
   TAudioWriter& operator=(const TAudioWriter&) = delete;
 
   // Writes a block as the file holds it, leaving those values in Buffer (an
-  // integer format dithers, rounds and clips); returns how many samples were
-  // clipped. Throws EHostError naming the file and the cause.
+  // integer format dithers, rounds and clips, 32-bit float rounds; Vorbis
+  // leaves the samples, which its encoding does not keep); returns how many
+  // samples were clipped. Throws EHostError naming the file and the cause.
   std::int64_t Write(double* Buffer, std::int64_t Frames);
   // Completes the file and puts it in place; throws EHostError as Write does.
   void Commit();

@@ -5,12 +5,11 @@
 
 namespace {
 
-// The curve is independent per frame, so over a block it is a loop the compiler
-// vectorises; compiled once for each vector unit.
+// The block curve, compiled once for each vector unit.
 [[gnu::always_inline]] inline void CurveGains(const TCustomLevelingAmplifier& Amplifier, const double* Peaks,
                                               double* Gains, uint32_t Count) {
   const TCustomLevelingAmplifier::TCurve Curve = Amplifier.Curve();  // not reloaded after each store to Gains
-  for (uint32_t i = 0; i < Count; ++i) Gains[i] = Curve.Gain<TBitSelect>(Peaks[i]);
+  Curve.Gains(Peaks, Gains, Count);
 }
 
 void CurveGainsSse2(const TCustomLevelingAmplifier& Amplifier, const double* Peaks, double* Gains, uint32_t Count) {

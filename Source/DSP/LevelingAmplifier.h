@@ -52,6 +52,24 @@ class TCustomLevelingAmplifier : public TDspSampleRatePersistent, public IDspPro
       const float y = static_cast<float>(FastLog2(w) * (r - 1));
       return FastPower2<TChoice>(y);
     }
+    // Gains[i] = Gain(Peaks[i]) for Count frames, independent of each other:
+    // a loop the compiler vectorises for the vector unit of the function this
+    // is inlined into.
+    [[gnu::always_inline]] void Gains(const double* Peaks, double* Gains, uint32_t Count) const {
+      for (uint32_t i = 0; i < Count; ++i) Gains[i] = Gain<TBitSelect>(Peaks[i]);
+    }
+    // The same for kGroupFrames frames. Each vector's curve is one long chain
+    // of dependent steps whose waiting operations take most of the
+    // processor's window, so vectors run one after the other barely overlap.
+    // Written out side by side, the frames of a group become several vectors
+    // whose steps interleave. Only as code of its own, not as the body of a
+    // loop over groups: the compiler then vectorises across groups, and
+    // leaves fewer than several groups to scalar code.
+    static constexpr uint32_t kGroupFrames = 16;
+    [[gnu::always_inline]] void GroupGains(const double* Peaks, double* Gains) const {
+#pragma GCC unroll 16
+      for (uint32_t i = 0; i < kGroupFrames; ++i) Gains[i] = Gain<TBitSelect>(Peaks[i]);
+    }
   };
 
   // Input gain, a faint fixed coloration, output gain and a frame's gain;

@@ -1,6 +1,7 @@
-// The static curve over a block, as the plug-in's passes compute it, on every
-// vector unit: the same bits as the curve of one frame, for every setting at
-// the ends of its range and every kind of detector level.
+// The static curve over a block and over one group of frames side by side, as
+// the plug-in's passes compute it, on every vector unit: the same bits as the
+// curve of one frame, for every setting at the ends of its range and every
+// kind of detector level.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -48,6 +49,22 @@ std::vector<double> Peaks(double Knee) {
   return Result;
 }
 
+// A group of the curve compiled for each vector unit, as the plug-in's full passes compile it.
+void GroupGainsSse2(TLevelingAmplifier::TCurve Curve, const double* Peaks, double* Gains) {
+  Curve.GroupGains(Peaks, Gains);
+}
+#if OMBREL_AVX2_VARIANTS
+OMBREL_TARGET_AVX2 void GroupGainsAvx2(TLevelingAmplifier::TCurve Curve, const double* Peaks, double* Gains) {
+  Curve.GroupGains(Peaks, Gains);
+}
+#endif
+void GroupGains(TVectorUnit Unit, const TLevelingAmplifier::TCurve& Curve, const double* Peaks, double* Gains) {
+#if OMBREL_AVX2_VARIANTS
+  if (Unit == TVectorUnit::Avx2) return GroupGainsAvx2(Curve, Peaks, Gains);
+#endif
+  GroupGainsSse2(Curve, Peaks, Gains);
+}
+
 class BlockCurve : public ::testing::TestWithParam<TVectorUnit> {
  protected:
   void SetUp() override {
@@ -73,6 +90,26 @@ TEST_P(BlockCurve, GivesTheBitsOfTheFrameCurve) {
                 << "knee " << Knee << " ratio " << Ratio << " threshold " << Threshold << " peak " << In[i] << " count "
                 << Count;
           if (Count == In.size()) break;
+        }
+      }
+}
+
+TEST_P(BlockCurve, GroupGivesTheBitsOfTheFrameCurve) {
+  constexpr size_t Group = TLevelingAmplifier::TCurve::kGroupFrames;
+  for (double Knee : {0.0, 0.05, 0.5, 1.0})
+    for (double Ratio : {0.01, 0.1, 0.5, 0.99, 1.0})
+      for (double Threshold : {1.0, 0.3}) {
+        TLevelingAmplifier Amplifier;
+        Amplifier.SetKnee(Knee);
+        Amplifier.SetRatio(Ratio);
+        Amplifier.SetThreshold(Threshold);
+        const std::vector<double> In = Peaks(Knee);
+        for (size_t Start = 0; Start + Group <= In.size(); Start += Group) {
+          double Gains[Group];
+          GroupGains(GetParam(), Amplifier.Curve(), In.data() + Start, Gains);
+          for (size_t i = 0; i < Group; ++i)
+            ASSERT_EQ(Bits(Gains[i]), Bits(Amplifier.TranslatePeakToGain(In[Start + i])))
+                << "knee " << Knee << " ratio " << Ratio << " threshold " << Threshold << " peak " << In[Start + i];
         }
       }
 }

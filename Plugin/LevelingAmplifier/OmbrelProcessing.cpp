@@ -87,22 +87,33 @@ struct TChannelStage {
   }
 };
 
-// A block runs in passes of kPassFrames frames (the last one shorter), each
-// split where the work stops depending on earlier frames:
-//   1. the recurrences, frame by frame: the mono sum into the input follower
-//      and through the high-pass into the detector's smoothing and peak hold;
-//      beside them the output follower over the previous pass's output, so
-//      that its chain overlaps this pass's instead of adding to it;
-//   2. the static curve from each frame's held peak to its gain, a loop over
-//      independent frames that the compiler vectorises;
-//   3. both channels with their frame's gain, the dry/wet mix and the sums of
-//      the stored outputs for the output follower, vectorised as well.
-// The output follower takes the last pass after the loop. The inputs are
-// read once, in loop 1, so in-place buffers work. Blocks of fewer than
+// A block runs in passes of kPassFrames frames (the last one shorter) through
+// three stages, split where the work stops depending on earlier frames:
+//   1. detect: frame by frame, the mono sum into the input follower and
+//      through the high-pass into the detector's smoothing and peak hold;
+//   2. curve and mix: the static curve from each frame's held peak to its
+//      gain, both channels with their frame's gain, the dry/wet mix and the
+//      sums of the stored outputs, over independent frames, vectorised;
+//   3. follow: the output follower over those sums, frame by frame.
+// Stages 1 and 3 are chains of dependent steps that leave the processor
+// mostly waiting; stage 2 is throughput work. So the stages are pipelined:
+// step s detects pass s and, beside it frame by frame, follows pass
+// s - kFollowLag, then curves and mixes pass s - kMixLag, and the processor
+// runs each pass's vector work in the gaps of the next pass's chains instead
+// of after them. The lags also keep each stage's reads a pass behind the
+// stores of the stage before: read in pieces of another width than they were
+// stored in, a value not yet written waits for its store, and with it the
+// chain. A pass is one group of the curve's interleaved vectors; the passes
+// of a block take turns in a ring of kRingPasses buffers. The inputs are read
+// once, in stage 1, so in-place buffers work. Blocks of fewer than
 // kPassesFrom frames run frame by frame through all the stages instead:
 // there, setting up the passes costs more than it saves.
-constexpr std::uint32_t kPassFrames = 24;
+constexpr std::uint32_t kPassFrames = TLevelingAmplifier::TCurve::kGroupFrames;
 constexpr std::uint32_t kPassesFrom = 3;
+constexpr std::uint32_t kMixLag = 1;
+constexpr std::uint32_t kFollowLag = 2;
+constexpr std::uint32_t kRingPasses = 4;
+static_assert(kMixLag < kFollowLag && kFollowLag < kRingPasses, "a pass's buffer would be reused too early");
 
 struct TPass {
   double Input[2][kPassFrames];  // widened to 64 bits
@@ -111,80 +122,112 @@ struct TPass {
   double OutSum[kPassFrames];    // output 0 + output 1 as stored
 };
 
-// Loop 1. The output follower takes Pending frames of the previous pass's
-// sums: none in the first pass, otherwise a full pass.
+// Stages 1 and 3: Frames of Pass from frame Start of the inputs, and
+// FollowFrames of Earlier, frame by frame side by side when both are full
+// passes, so that the chains interleave.
 template <typename TCascade, typename TSample>
-[[gnu::always_inline]] inline void DetectPass(TRecurrences<TCascade>& Block, const TSample* In0, const TSample* In1,
-                                              std::uint32_t Frames, std::uint32_t Pending, TPass& Pass) {
-  TRecurrences<TCascade> Local = Block;
-  for (std::uint32_t i = 0; i < Frames; ++i) {
-    const double x0 = In0[i], x1 = In1[i];
+[[gnu::always_inline]] inline void DetectPass(TRecurrences<TCascade>& Local, const TSample* const* Inputs,
+                                              std::uint32_t Start, std::uint32_t Frames, TPass& Pass,
+                                              const TPass& Earlier, std::uint32_t FollowFrames) {
+  const TSample *In0 = Inputs[0], *In1 = Inputs[1];
+  const auto Detect = [&](std::uint32_t i) __attribute__((always_inline)) {
+    const double x0 = In0[Start + i], x1 = In1[Start + i];
     Pass.Input[0][i] = x0;
     Pass.Input[1][i] = x1;
     Pass.Peak[i] = Local.Detect(x0, x1);
-    if (Pending > 0) Local.FollowOutput(Pass.OutSum[i]);
+  };
+  const auto Follow = [&](std::uint32_t i) __attribute__((always_inline)) { Local.FollowOutput(Earlier.OutSum[i]); };
+  if (Frames == kPassFrames && FollowFrames == kPassFrames) {
+    for (std::uint32_t i = 0; i < kPassFrames; ++i) Detect(i), Follow(i);
+    return;
   }
-  for (std::uint32_t i = Frames; i < Pending; ++i) Local.FollowOutput(Pass.OutSum[i]);
-  Block = Local;
+  for (std::uint32_t i = 0; i < Frames; ++i) Detect(i);
+  for (std::uint32_t i = 0; i < FollowFrames; ++i) Follow(i);
 }
 
-// Loop 3, compiled once for each vector unit.
+// Stage 2, compiled once for each vector unit; a full pass as one group of
+// the curve and with the constant count, so that its loops compile without
+// remainders.
 template <typename TSample>
-[[gnu::always_inline]] inline void MixPass(const TChannelStage& Stage, TPass& Pass, TSample* Out0, TSample* Out1,
-                                           std::uint32_t Frames) {
-  const TChannelStage Local = Stage;  // not reloaded after each store to the outputs
-  for (std::uint32_t i = 0; i < Frames; ++i) {
-    const TSample y0 = Local.Mix<TSample>(Pass.Input[0][i], Pass.Gain[i]);
-    const TSample y1 = Local.Mix<TSample>(Pass.Input[1][i], Pass.Gain[i]);
-    Out0[i] = y0;
-    Out1[i] = y1;
-    Pass.OutSum[i] = static_cast<double>(y0) + static_cast<double>(y1);
+[[gnu::always_inline]] inline void CurveAndMixPass(const TLevelingAmplifier::TCurve& Curve, const TChannelStage& Stage,
+                                                   TPass& Pass, TSample* Out0, TSample* Out1, std::uint32_t Frames) {
+  // Copies, not reloaded after each store to the gains and the outputs.
+  const TLevelingAmplifier::TCurve LocalCurve = Curve;
+  const TChannelStage LocalStage = Stage;
+  const auto Mix = [&](std::uint32_t Count) __attribute__((always_inline)) {
+    for (std::uint32_t i = 0; i < Count; ++i) {
+      const TSample y0 = LocalStage.Mix<TSample>(Pass.Input[0][i], Pass.Gain[i]);
+      const TSample y1 = LocalStage.Mix<TSample>(Pass.Input[1][i], Pass.Gain[i]);
+      Out0[i] = y0;
+      Out1[i] = y1;
+      Pass.OutSum[i] = static_cast<double>(y0) + static_cast<double>(y1);
+    }
+  };
+  if (Frames == kPassFrames) {
+    LocalCurve.GroupGains(Pass.Peak, Pass.Gain);
+    Mix(kPassFrames);
+  } else {
+    LocalCurve.Gains(Pass.Peak, Pass.Gain, Frames);
+    Mix(Frames);
   }
 }
 
 template <typename TSample>
-void MixPassSse2(const TChannelStage& Stage, TPass& Pass, TSample* Out0, TSample* Out1, std::uint32_t Frames) {
-  MixPass(Stage, Pass, Out0, Out1, Frames);
+void CurveAndMixPassSse2(const TLevelingAmplifier::TCurve& Curve, const TChannelStage& Stage, TPass& Pass,
+                         TSample* Out0, TSample* Out1, std::uint32_t Frames) {
+  CurveAndMixPass(Curve, Stage, Pass, Out0, Out1, Frames);
 }
 
 #if OMBREL_AVX2_VARIANTS
 template <typename TSample>
-OMBREL_TARGET_AVX2 void MixPassAvx2(const TChannelStage& Stage, TPass& Pass, TSample* Out0, TSample* Out1,
-                                    std::uint32_t Frames) {
-  MixPass(Stage, Pass, Out0, Out1, Frames);
+OMBREL_TARGET_AVX2 void CurveAndMixPassAvx2(const TLevelingAmplifier::TCurve& Curve, const TChannelStage& Stage,
+                                            TPass& Pass, TSample* Out0, TSample* Out1, std::uint32_t Frames) {
+  CurveAndMixPass(Curve, Stage, Pass, Out0, Out1, Frames);
 }
 #endif
 
 template <typename TSample>
-void MixPass(TVectorUnit Unit, const TChannelStage& Stage, TPass& Pass, TSample* Out0, TSample* Out1,
-             std::uint32_t Frames) {
+using TCurveAndMixPass = void (*)(const TLevelingAmplifier::TCurve&, const TChannelStage&, TPass&, TSample*, TSample*,
+                                  std::uint32_t);
+
+template <typename TSample>
+TCurveAndMixPass<TSample> CurveAndMixPassFor(TVectorUnit Unit) {
 #if OMBREL_AVX2_VARIANTS
-  if (Unit == TVectorUnit::Avx2) return MixPassAvx2(Stage, Pass, Out0, Out1, Frames);
+  if (Unit == TVectorUnit::Avx2) return &CurveAndMixPassAvx2<TSample>;
 #endif
-  MixPassSse2(Stage, Pass, Out0, Out1, Frames);
+  return &CurveAndMixPassSse2<TSample>;
 }
 
 // A block in passes; returns the last frame's gain. Inlined, like everything
-// the block's recurrences pass through, so that their states never go
-// through memory: read back from memory in pieces of another width than
-// they were stored in, the value would wait until the store has left the
-// core, and with it the rest of the block.
+// the block's recurrences pass through, so that their states stay in
+// registers but around the call of stage 2, once a pass: read back from
+// memory in pieces of another width than they were stored in, the value
+// would wait until the store has left the core, and with it the rest of the
+// block.
 template <typename TCascade, typename TSample>
 [[gnu::always_inline]] inline double ProcessInPasses(TRecurrences<TCascade>& Block, const TLevelingAmplifier& Amplifier,
                                                      const TChannelStage& Channels, TVectorUnit Unit,
                                                      const TSample* const* Inputs, TSample* const* Outputs,
                                                      std::uint32_t SampleFrames) {
-  TPass Pass;
-  std::uint32_t Pending = 0;
-  for (std::uint32_t Start = 0; Start < SampleFrames; Start += kPassFrames) {
-    const std::uint32_t Frames = std::min(kPassFrames, SampleFrames - Start);
-    DetectPass(Block, Inputs[0] + Start, Inputs[1] + Start, Frames, Pending, Pass);
-    Amplifier.CurveGains(Pass.Peak, Pass.Gain, Frames, Unit);
-    MixPass(Unit, Channels, Pass, Outputs[0] + Start, Outputs[1] + Start, Frames);
-    Pending = Frames;
+  TRecurrences<TCascade> Local = Block;
+  const TLevelingAmplifier::TCurve Curve = Amplifier.Curve();
+  const TCurveAndMixPass<TSample> CurveAndMix = CurveAndMixPassFor<TSample>(Unit);
+  TPass Ring[kRingPasses];
+  const std::uint32_t Passes = (SampleFrames + kPassFrames - 1) / kPassFrames;
+  const std::uint32_t LastFrames = SampleFrames - (Passes - 1) * kPassFrames;
+  const auto FramesOf = [&](std::uint32_t p) { return p + 1 < Passes ? kPassFrames : LastFrames; };
+  for (std::uint32_t Step = 0; Step < Passes + kFollowLag; ++Step) {
+    DetectPass(Local, Inputs, Step * kPassFrames, Step < Passes ? FramesOf(Step) : 0, Ring[Step % kRingPasses],
+               Ring[(Step + kRingPasses - kFollowLag) % kRingPasses],
+               Step >= kFollowLag ? FramesOf(Step - kFollowLag) : 0);
+    if (Step >= kMixLag && Step - kMixLag < Passes) {
+      const std::uint32_t p = Step - kMixLag;
+      CurveAndMix(Curve, Channels, Ring[p % kRingPasses], Outputs[0] + p * kPassFrames, Outputs[1] + p * kPassFrames,
+                  FramesOf(p));
+    }
   }
-  for (std::uint32_t i = 0; i < Pending; ++i) Block.FollowOutput(Pass.OutSum[i]);
-  return Pass.Gain[Pending - 1];
+  Block = Local;
+  return Ring[(Passes - 1) % kRingPasses].Gain[LastFrames - 1];
 }
 
 // A short block frame by frame; returns the last frame's gain.

@@ -30,8 +30,8 @@ std::vector<double> Signal(int Channel, int Frames) {
 }
 
 // The block sizes a host might send, in turn, so that short and long blocks,
-// whole passes and remainders follow each other.
-constexpr int kBlocks[] = {1, 2, 3, 5, 23, 24, 25, 47, 64, 100, 512, 1000, 1, 4096, 7};
+// whole passes and remainders, pipelines of one pass and of two, follow each other.
+constexpr int kBlocks[] = {1, 2, 3, 5, 23, 24, 25, 47, 64, 16, 17, 32, 33, 100, 512, 1000, 1, 4096, 7};
 constexpr int kFrames = 20000;
 
 // The opening state, an engaged leveler with every high-pass order, the ends of every range, a half mix.

@@ -1,11 +1,14 @@
 // Loudness figures against signals whose loudness BS.1770 fixes.
 #include <gtest/gtest.h>
 
+#include <ebur128.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "Loudness.h"
@@ -84,6 +87,76 @@ TEST(Loudness, ReadsShortTermLoudnessEvery100ms) {
   EXPECT_NEAR(*readings[39], -20.0, 0.1);
   ASSERT_TRUE(readings[9]);
   EXPECT_NEAR(*readings[9], -20.0 + 10 * std::log10(1.0 / 3), 0.1);  // a third of the window filled
+}
+
+// Noise whose level steps every 0.7 s, interleaved.
+std::vector<double> SteppedNoise(int Rate, int Channels, double Seconds) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> sample(-1.0, 1.0);
+  std::vector<double> samples(static_cast<std::size_t>(Seconds * Rate) * Channels);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = sample(random) * std::pow(10.0, -0.5 - (i / Channels / (Rate * 7 / 10)) % 4 * 0.4);
+  return samples;
+}
+
+// The integrated loudness and the true peak to the bit, the short-term
+// readings to far below what is printed, as libebur128 reads them alone.
+TEST(Loudness, ReadsAsLibebur128) {
+  const struct {
+    int Rate, Channels, Block;
+  } cases[] = {{44100, 2, 512}, {48000, 1, 777}, {11025, 2, 300}, {96000, 2, 4096}};
+  for (const auto& c : cases) {
+    const std::vector<double> samples = SteppedNoise(c.Rate, c.Channels, 5.0);
+    const std::int64_t frames = static_cast<std::int64_t>(samples.size()) / c.Channels;
+    const std::int64_t interval = std::llround(c.Rate * 0.1);
+    TLoudnessMeter meter(c.Rate, c.Channels);
+    ebur128_state* library = ebur128_init(c.Channels, c.Rate, EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
+    std::vector<double> readings;
+    for (std::int64_t at = 0; at < frames; at += interval) {
+      const std::int64_t n = std::min(interval, frames - at);
+      for (std::int64_t done = 0; done < n; done += c.Block)
+        meter.Add(&samples[(at + done) * c.Channels], std::min<std::int64_t>(c.Block, n - done));
+      ebur128_add_frames_double(library, &samples[at * c.Channels], n);
+      if (n < interval) break;
+      ebur128_loudness_shortterm(library, &readings.emplace_back());
+    }
+    double integrated = 0, peak = 0;
+    ebur128_loudness_global(library, &integrated);
+    for (int channel = 0; channel < c.Channels; ++channel) {
+      double channelPeak = 0;
+      ebur128_true_peak(library, channel, &channelPeak);
+      peak = std::max(peak, channelPeak);
+    }
+    ebur128_destroy(&library);
+
+    const TLoudness loudness = meter.Result();
+    ASSERT_TRUE(loudness.Integrated_LUFS && loudness.TruePeak_dBTP) << c.Rate;
+    EXPECT_EQ(*loudness.Integrated_LUFS, integrated) << c.Rate;
+    EXPECT_EQ(*loudness.TruePeak_dBTP, 20 * std::log10(peak)) << c.Rate;
+    ASSERT_EQ(meter.ShortTerm().size(), readings.size()) << c.Rate;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+      ASSERT_TRUE(meter.ShortTerm()[i]) << c.Rate << " Hz, reading " << i;
+      EXPECT_NEAR(*meter.ShortTerm()[i], readings[i], 1e-9) << c.Rate << " Hz, reading " << i;
+    }
+  }
+}
+
+// A meter measures only what it is asked to and keeps no readings unless asked.
+TEST(Loudness, MeasuresOnlyWhatItIsAsked) {
+  const struct {
+    TLoudnessMeasures Measures;
+  } cases[] = {{{false, false, false}}, {{true, false, false}}, {{false, true, false}}, {{false, false, true}}};
+  const std::vector<double> samples = Sine997({0.5, 0.5}, 4.0);
+  for (const auto& c : cases) {
+    TLoudnessMeter meter(kRate, 2, c.Measures);
+    meter.Add(samples.data(), static_cast<std::int64_t>(samples.size() / 2));
+    const TLoudness loudness = meter.Result();
+    const auto& [range, truePeak, shortTerm] = c.Measures;
+    EXPECT_TRUE(loudness.Integrated_LUFS);
+    EXPECT_EQ(loudness.Range_LU.has_value(), range) << range << truePeak << shortTerm;
+    EXPECT_EQ(loudness.TruePeak_dBTP.has_value(), truePeak) << range << truePeak << shortTerm;
+    EXPECT_EQ(meter.ShortTerm().size(), shortTerm ? 40u : 0u) << range << truePeak << shortTerm;
+  }
 }
 
 bool CommandExists(const std::string& Name) {

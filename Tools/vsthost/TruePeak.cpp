@@ -3,6 +3,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -39,14 +40,39 @@ __attribute__((target_clones("avx2", "default"))) void SumTaps(const float* Line
 }
 
 // The larger magnitude; a NaN sample leaves the peak as it is.
-double Louder(double Peak, double Sample) {
+[[gnu::always_inline]] inline double Louder(double Peak, double Sample) {
   const double Magnitude = std::abs(Sample);
   return Magnitude > Peak ? Magnitude : Peak;
 }
 
+// The peak of Values as Stored holds them, in lanes that vectorise; the
+// largest of them is the same in any order.
+// Inlined, so that each vector unit's caller vectorises it for itself.
+template <typename Stored>
+[[gnu::always_inline]] inline double PeakOf(const double* Values, int Count, double Peak) {
+  constexpr int kLanes = 8;
+  std::array<double, kLanes> Lanes;
+  Lanes.fill(Peak);
+  int N = 0;
+  for (; N + kLanes <= Count; N += kLanes)
+    for (int L = 0; L < kLanes; ++L) Lanes[L] = Louder(Lanes[L], static_cast<Stored>(Values[N + L]));
+  for (; N < Count; ++N) Peak = Louder(Peak, static_cast<Stored>(Values[N]));
+  for (double Lane : Lanes) Peak = Louder(Peak, Lane);
+  return Peak;
+}
+
+__attribute__((target_clones("avx2", "default"))) double SamplePeak(const double* Samples, int Count, double Peak) {
+  return PeakOf<double>(Samples, Count, Peak);
+}
+
+// The outputs are stored as floats before the library compares them.
+__attribute__((target_clones("avx2", "default"))) double OutputPeak(const double* Sums, int Count, double Peak) {
+  return PeakOf<float>(Sums, Count, Peak);
+}
+
 }  // namespace
 
-TTruePeak::TTruePeak(int SampleRate, int Channels) : FChannels(Channels), FPeaks(Channels, 0.0) {
+TTruePeak::TTruePeak(int SampleRate, int Channels) : FChannels(Channels) {
   const int Factor = Oversampling(SampleRate);
   if (Factor > 1) {
     FPhases.resize(Factor);
@@ -73,21 +99,15 @@ void TTruePeak::Add(const double* Samples, std::int64_t Frames) {
 }
 
 void TTruePeak::AddBlock(const double* Samples, int Frames) {
+  FPeak = SamplePeak(Samples, Frames * FChannels, FPeak);
   for (int C = 0; C < FChannels; ++C) {
     float* Line = FLines[C].data();
-    double& Peak = FPeaks[C];
-    for (int N = 0; N < Frames; ++N) {
-      const double Sample = Samples[N * FChannels + C];
-      Peak = Louder(Peak, Sample);
-      Line[FHistory + N] = static_cast<float>(Sample);
-    }
+    for (int N = 0; N < Frames; ++N) Line[FHistory + N] = static_cast<float>(Samples[N * FChannels + C]);
     for (const TPhase& Phase : FPhases) {
       SumTaps(Line + FHistory, Frames, Phase.Delays.data(), Phase.Coefficients.data(),
               static_cast<int>(Phase.Delays.size()), FSums.data());
-      for (int N = 0; N < Frames; ++N) Peak = Louder(Peak, static_cast<float>(FSums[N]));
+      FPeak = OutputPeak(FSums.data(), Frames, FPeak);
     }
     std::copy(Line + Frames, Line + Frames + FHistory, Line);
   }
 }
-
-double TTruePeak::Peak() const { return *std::max_element(FPeaks.begin(), FPeaks.end()); }

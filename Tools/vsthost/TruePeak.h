@@ -17,7 +17,7 @@ class TTruePeak {
   // Frames of interleaved samples, one per channel each.
   void Add(const double* Samples, std::int64_t Frames);
   // The highest magnitude of any channel so far, linear; 0 for silence.
-  double Peak() const;
+  double Peak() const { return FPeak; }
 
  private:
   // One block of at most kBlockFrames frames.
@@ -31,5 +31,5 @@ class TTruePeak {
   int FChannels, FHistory = 0;             // frames before a block that its outputs reach back to
   std::vector<std::vector<float>> FLines;  // per channel: the history, then the block
   std::vector<double> FSums;               // one phase's outputs for a block
-  std::vector<double> FPeaks;              // per channel
+  double FPeak = 0;
 };

@@ -252,4 +252,29 @@ TEST(LevelTrace, GainHoldsThroughSilence) {
   }
 }
 
+// Without a plot or CSV a trace keeps its extremes, not its points; they
+// are the same as those of the points, an incomplete last window included.
+TEST(LevelTrace, KeepsOnlyItsExtremesUnlessAskedForItsPoints) {
+  const struct {
+    double Input, Output;
+    int Frames;
+  } stretches[] = {{0.5, 0.25, 10}, {0.1, 0.2, 10}, {0.0, 0.0, 10}, {0.05, 0.01, 5}};
+  TLevelTrace kept(1000, 1, true), summed(1000, 1, false);  // 10-frame windows
+  for (const auto& s : stretches)
+    for (int i = 0; i < s.Frames; ++i) {
+      kept.Add(&s.Input, &s.Output);
+      summed.Add(&s.Input, &s.Output);
+    }
+  EXPECT_TRUE(summed.Points().empty());
+  const std::vector<TLevelPoint> points = kept.Points();
+  ASSERT_EQ(points.size(), 4u);
+  for (const TLevelTrace* trace : {&kept, &summed}) {
+    const TLevelExtremes extremes = trace->Extremes();
+    EXPECT_EQ(extremes.LoudestInput_dB, points[0].Input_dB);
+    EXPECT_EQ(extremes.LoudestOutput_dB, points[0].Output_dB);
+    EXPECT_EQ(extremes.LowestGain_dB, points[3].Gain_dB);
+    EXPECT_EQ(extremes.HighestGain_dB, points[1].Gain_dB);
+  }
+}
+
 }  // namespace

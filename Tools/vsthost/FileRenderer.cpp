@@ -39,18 +39,8 @@ void ProcessBlock(TBlockProcessor& Processor, int MainChannels, int Channels, in
     for (int C = 0; C < Channels; ++C) Out[Frame * Channels + C] = Processor.Output(C, Frame);
 }
 
-void Summarise(const std::vector<TLevelPoint>& Points, TRenderSummary& Summary) {
-  Summary.LoudestInput_dB = Summary.LoudestOutput_dB = -120.0;
-  bool First = true;
-  for (const TLevelPoint& P : Points) {
-    Summary.LoudestInput_dB = std::max(Summary.LoudestInput_dB, P.Input_dB);
-    Summary.LoudestOutput_dB = std::max(Summary.LoudestOutput_dB, P.Output_dB);
-    if (!P.Audible) continue;
-    Summary.LowestGain_dB = First ? P.Gain_dB : std::min(Summary.LowestGain_dB, P.Gain_dB);
-    Summary.HighestGain_dB = First ? P.Gain_dB : std::max(Summary.HighestGain_dB, P.Gain_dB);
-    First = false;
-  }
-}
+// Whether a render keeps its traces over time, the 10 ms levels and the short-term readings: for a plot or CSV.
+bool KeepsTraces(const TRenderFiles& Files) { return !Files.PlotPath.empty() || !Files.CsvPath.empty(); }
 
 std::string PlotTitle(const std::string& InputPath, const std::string& EffectName) {
   return std::filesystem::path(InputPath).filename().string() + " through " + EffectName;
@@ -71,7 +61,8 @@ void SetOutput(const TPlugin& Plugin, double Output_dB, double Target_LUFS, cons
 struct TFileRenderer::TPass {
   std::int64_t Frames = 0;
   std::int64_t ClippedSamples = 0;
-  std::vector<TLevelPoint> Levels;
+  std::vector<TLevelPoint> Levels;  // kept for a plot or CSV
+  TLevelExtremes LevelExtremes;
   TLoudness Output;
   std::vector<std::optional<double>> OutputShortTerm;
   int Renders = 1;
@@ -97,10 +88,10 @@ void TFileRenderer::CheckChannels(const TAudioFormat& Format) const {
 }
 
 TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudioReader& Reader, TAudioWriter& Writer,
-                                               TLoudnessMeter* InputMeter, TRenderProgress& Progress) {
+                                               TLoudnessMeter* InputMeter, bool KeepTraces, TRenderProgress& Progress) {
   const TAudioFormat& Format = Reader.Format();
-  TLevelTrace Trace(Format.SampleRate, Format.Channels);
-  TLoudnessMeter OutputMeter(Format.SampleRate, Format.Channels);
+  TLevelTrace Trace(Format.SampleRate, Format.Channels, KeepTraces);
+  TLoudnessMeter OutputMeter(Format.SampleRate, Format.Channels, {.ShortTerm = KeepTraces});
   TPass Pass;
   Instance.Plugin().StartProcessing();  // a pass that fails leaves suspending to the instance's end
   while (const std::int64_t Frames = Reader.Read(FIn.data(), FSettings.BlockSize)) {
@@ -115,6 +106,7 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudio
   }
   Instance.Plugin().StopProcessing();
   Pass.Levels = Trace.Points();
+  Pass.LevelExtremes = Trace.Extremes();
   Pass.Output = OutputMeter.Result();
   Pass.OutputShortTerm = OutputMeter.ShortTerm();
   return Pass;
@@ -134,7 +126,8 @@ TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const
     if (Render > 1) SetOutput(Instance.Plugin(), Target->NextOutput_dB(), Target->Target_LUFS(), Files.InputPath);
     Writer.emplace(Files.OutputPath, Output, Format.SampleRate, Format.Channels,
                    Reader.Metadata());  // the last render's file goes
-    TPass Pass = RenderPass(Instance, Reader, *Writer, Render == 1 ? &InputMeter : nullptr, Progress);
+    TPass Pass =
+        RenderPass(Instance, Reader, *Writer, Render == 1 ? &InputMeter : nullptr, KeepsTraces(Files), Progress);
     if (Render == 1) CheckFinite(InputMeter, Files.InputPath);
     if (!Target) return Pass;
     Pass.TargetOutput_dB = DisplayedNumber(Instance.Plugin(), OutputParameter(Instance.Plugin()));
@@ -165,6 +158,7 @@ void TFileRenderer::CheckTruePeak(const TPass& Pass, const std::string& File) co
 
 TRenderSummary TFileRenderer::Summary(const TAudioReader& Reader, const TPass& Pass, const TRenderTrace& Trace,
                                       std::int64_t NonFiniteInputSamples) const {
+  const TLevelExtremes& Levels = Pass.LevelExtremes;
   const TAudioFormat& Format = Reader.Format();
   TRenderSummary Result;
   Result.EffectName = FEffectName;
@@ -179,7 +173,10 @@ TRenderSummary TFileRenderer::Summary(const TAudioReader& Reader, const TPass& P
   Result.Output = Trace.Output;
   Result.Renders = Pass.Renders;
   Result.TargetOutput_dB = Pass.TargetOutput_dB;
-  Summarise(Trace.Levels, Result);
+  Result.LoudestInput_dB = Levels.LoudestInput_dB;
+  Result.LoudestOutput_dB = Levels.LoudestOutput_dB;
+  Result.LowestGain_dB = Levels.LowestGain_dB;
+  Result.HighestGain_dB = Levels.HighestGain_dB;
   return Result;
 }
 
@@ -193,7 +190,7 @@ TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress&
 
   std::optional<TPendingFile> Plot = PendingIfAsked(Files.PlotPath), Csv = PendingIfAsked(Files.CsvPath);
   std::optional<TAudioWriter> Writer;
-  TLoudnessMeter InputMeter(Format.SampleRate, Format.Channels);
+  TLoudnessMeter InputMeter(Format.SampleRate, Format.Channels, {.ShortTerm = KeepsTraces(Files)});
   TPass Pass = RenderOntoTarget(Reader, Files, Output, InputMeter, Writer, Progress);
   CheckTruePeak(Pass, Files.InputPath);
 

@@ -33,9 +33,11 @@ class TFileRenderer {
 
  private:
   struct TPass;
-  // The file once through a fresh instance into Writer; InputMeter, when given, measures the input.
+  // The file once through a fresh instance into Writer; InputMeter, when
+  // given, measures the input. KeepTraces keeps the levels and the output's
+  // short-term readings over time.
   TPass RenderPass(TRenderInstance& Instance, TAudioReader& Reader, TAudioWriter& Writer, TLoudnessMeter* InputMeter,
-                   TRenderProgress& Progress);
+                   bool KeepTraces, TRenderProgress& Progress);
   // Renders until the output is on the target loudness, or once without a
   // target; Writer holds the last render's pending file.
   TPass RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files, const TOutputFormat& Output,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Batch.h"
 #include "Render.h"
 #include "RunHost.h"
 #include "TestFiles.h"
@@ -83,6 +84,25 @@ TEST(Batch, LevelsTheReadableFilesReportsTheOtherAndMatchesSingleRenders) {
       EXPECT_TRUE(batch.Samples == single.Samples) << name;
     }
     std::filesystem::remove_all(scratch.Path("out"));
+  }
+}
+
+// The table shows the output's true peak alone; only JSON reports the input's, so only then is it measured.
+TEST(Batch, MeasuresTheInputsTruePeakOnlyWhereReported) {
+  TScratch scratch;
+  WriteSound(scratch.Path("a.wav"), Sine(44100, 2, 0.5, 0.1));
+  for (const bool json : {false, true}) {
+    TBatchOptions options;
+    options.Settings.PluginPath = FAKE_GAIN;
+    options.InputPaths = {scratch.Path("a.wav")};
+    options.OutputDirectory = scratch.Path("out");
+    options.Json = json;
+    options.Force = true;  // the second run replaces the first one's output
+    const std::vector<TBatchResult> results = RenderBatch(options);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0].Summary) << results[0].Error;
+    EXPECT_EQ(results[0].Summary->Input.TruePeak_dBTP.has_value(), json);
+    EXPECT_TRUE(results[0].Summary->Output.TruePeak_dBTP);
   }
 }
 

@@ -133,7 +133,9 @@ int JobsFor(const TBatchOptions& Options) {
 
 std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options) {
   std::vector<TBatchResult> Results = Outputs(Options);
-  const TFileRenderer Prepared(Options.Settings);
+  TRenderSettings Settings = Options.Settings;
+  Settings.InputTruePeak = Options.Json;  // the table leaves it out
+  const TFileRenderer Prepared(Settings);
   MakeDirectory(Options.OutputDirectory);
   const std::vector<TChecked> Checked = CheckFiles(Results, Options);
   std::int64_t Expected = 0;

@@ -190,7 +190,8 @@ TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress&
 
   std::optional<TPendingFile> Plot = PendingIfAsked(Files.PlotPath), Csv = PendingIfAsked(Files.CsvPath);
   std::optional<TAudioWriter> Writer;
-  TLoudnessMeter InputMeter(Format.SampleRate, Format.Channels, {.ShortTerm = KeepsTraces(Files)});
+  TLoudnessMeter InputMeter(Format.SampleRate, Format.Channels,
+                            {.TruePeak = FSettings.InputTruePeak, .ShortTerm = KeepsTraces(Files)});
   TPass Pass = RenderOntoTarget(Reader, Files, Output, InputMeter, Writer, Progress);
   CheckTruePeak(Pass, Files.InputPath);
 

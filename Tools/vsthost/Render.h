@@ -32,6 +32,8 @@ struct TRenderSettings {
   // Renders an input that holds NaN or infinite samples instead of failing.
   bool AllowNonFinite = false;
   TFormatRequest OutputFormat;  // --format and --bits
+  // Measures the input's true peak, which a batch's table does not show.
+  bool InputTruePeak = true;
 };
 
 // One file's input and outputs.

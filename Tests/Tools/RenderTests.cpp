@@ -240,8 +240,8 @@ namespace {
 TEST(LevelTrace, GainHoldsThroughSilence) {
   TLevelTrace Trace(1000, 1);  // 10-frame windows
   const double Loud = 0.5, Half = 0.25, Silent = 0.0;
-  for (int i = 0; i < 10; ++i) Trace.Add(&Loud, &Half);
-  for (int i = 0; i < 20; ++i) Trace.Add(&Silent, &Silent);
+  for (int i = 0; i < 10; ++i) Trace.Add(&Loud, &Half, 1);
+  for (int i = 0; i < 20; ++i) Trace.Add(&Silent, &Silent, 1);
   const std::vector<TLevelPoint> Points = Trace.Points();
   ASSERT_EQ(Points.size(), 3u);
   EXPECT_NEAR(Points[0].Gain_dB, -6.02, 0.01);
@@ -262,8 +262,8 @@ TEST(LevelTrace, KeepsOnlyItsExtremesUnlessAskedForItsPoints) {
   TLevelTrace kept(1000, 1, true), summed(1000, 1, false);  // 10-frame windows
   for (const auto& s : stretches)
     for (int i = 0; i < s.Frames; ++i) {
-      kept.Add(&s.Input, &s.Output);
-      summed.Add(&s.Input, &s.Output);
+      kept.Add(&s.Input, &s.Output, 1);
+      summed.Add(&s.Input, &s.Output, 1);
     }
   EXPECT_TRUE(summed.Points().empty());
   const std::vector<TLevelPoint> points = kept.Points();

@@ -29,19 +29,6 @@ void TBlockProcessor::Allocate(TBuffers<T>& Buffers) {
   for (int C = 0; C < FOutputs; ++C) Buffers.OutputPointers.push_back(Buffers.Outputs.data() + C * FMaxFrames);
 }
 
-void TBlockProcessor::SetInput(int Channel, int Frame, double Sample) {
-  const std::size_t At = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
-  if (FPrecision == TPrecision::Double)
-    F64.Inputs[At] = Sample;
-  else
-    F32.Inputs[At] = static_cast<float>(Sample);
-}
-
-double TBlockProcessor::Output(int Channel, int Frame) const {
-  const std::size_t At = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
-  return FPrecision == TPrecision::Double ? F64.Outputs[At] : F32.Outputs[At];
-}
-
 void TBlockProcessor::Process(int Frames) {
   if (FPrecision == TPrecision::Double) {
     std::fill(F64.Outputs.begin(), F64.Outputs.end(), 0.0);

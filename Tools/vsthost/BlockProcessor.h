@@ -3,6 +3,7 @@
 // declares (at least two each way, for plug-ins that read past their count).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "Plugin.h"
@@ -13,8 +14,18 @@ class TBlockProcessor {
   TBlockProcessor(const TPlugin& Plugin, TPrecision Precision, int MaxFrames);
 
   int MaxFrames() const { return FMaxFrames; }
-  void SetInput(int Channel, int Frame, double Sample);
-  double Output(int Channel, int Frame) const;
+  // Inline: a render calls them for every sample.
+  void SetInput(int Channel, int Frame, double Sample) {
+    const std::size_t At = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
+    if (FPrecision == TPrecision::Double)
+      F64.Inputs[At] = Sample;
+    else
+      F32.Inputs[At] = static_cast<float>(Sample);
+  }
+  double Output(int Channel, int Frame) const {
+    const std::size_t At = static_cast<std::size_t>(Channel) * FMaxFrames + Frame;
+    return FPrecision == TPrecision::Double ? F64.Outputs[At] : F32.Outputs[At];
+  }
   // Clears the outputs, then processes Frames (at most MaxFrames) frames.
   void Process(int Frames);
 

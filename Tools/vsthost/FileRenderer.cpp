@@ -99,8 +99,7 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudio
     Pass.ClippedSamples += Writer.Write(FOut.data(), Frames);  // FOut holds what the file holds from here on
     if (InputMeter) InputMeter->Add(FIn.data(), Frames);
     OutputMeter.Add(FOut.data(), Frames);
-    for (std::int64_t Frame = 0; Frame < Frames; ++Frame)
-      Trace.Add(&FIn[Frame * Format.Channels], &FOut[Frame * Format.Channels]);
+    Trace.Add(FIn.data(), FOut.data(), Frames);
     Pass.Frames += Frames;
     Progress.Done(Frames);
   }

@@ -31,12 +31,19 @@ TLevelTrace::TLevelTrace(double SampleRate, int Channels, bool KeepPoints)
       FInputSquares(Channels, 0.0),
       FOutputSquares(Channels, 0.0) {}
 
-void TLevelTrace::Add(const double* Input, const double* Output) {
-  for (int C = 0; C < FChannels; ++C) {
-    FInputSquares[C] += Input[C] * Input[C];
-    FOutputSquares[C] += Output[C] * Output[C];
+void TLevelTrace::Add(const double* Input, const double* Output, std::int64_t Frames) {
+  double* InputSquares = FInputSquares.data();
+  double* OutputSquares = FOutputSquares.data();
+  for (std::int64_t Frame = 0; Frame < Frames; ++Frame, Input += FChannels, Output += FChannels) {
+    for (int C = 0; C < FChannels; ++C) {
+      InputSquares[C] += Input[C] * Input[C];
+      OutputSquares[C] += Output[C] * Output[C];
+    }
+    if (++FFrames == FWindowFrames) EndWindow();
   }
-  if (++FFrames < FWindowFrames) return;
+}
+
+void TLevelTrace::EndWindow() {
   const TLevelPoint Point = WindowPoint();
   FExtremes.Add(Point);
   if (FKeepPoints) FPoints.push_back(Point);

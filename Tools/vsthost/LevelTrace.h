@@ -30,8 +30,8 @@ class TLevelTrace {
   // trace holds only its extremes, however long the audio.
   TLevelTrace(double SampleRate, int Channels, bool KeepPoints = true);
 
-  // One frame of input and output, Channels samples each.
-  void Add(const double* Input, const double* Output);
+  // Frames of interleaved input and output, Channels samples each.
+  void Add(const double* Input, const double* Output, std::int64_t Frames);
   // The points kept so far, including an incomplete last window.
   std::vector<TLevelPoint> Points() const;
   // Over every point so far, including an incomplete last window.
@@ -39,6 +39,8 @@ class TLevelTrace {
 
  private:
   TLevelPoint WindowPoint() const;
+  // Ends a complete window.
+  void EndWindow();
 
   double FSampleRate;
   int FChannels, FWindowFrames;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -27,47 +28,70 @@ class TFlushToZero {
   unsigned FSaved;
 };
 
-// One phase's outputs for a block, tap by tap; each output adds its taps in
-// the order they are given, whatever the vector unit.
-__attribute__((target_clones("avx2", "default"))) void SumTaps(const float* Line, int Frames, const int* Delays,
-                                                               const double* Coefficients, int Taps, double* Sums) {
-  std::fill(Sums, Sums + Frames, 0.0);
-  for (int T = 0; T < Taps; ++T) {
-    const float* From = Line - Delays[T];
-    const double C = Coefficients[T];
-    for (int N = 0; N < Frames; ++N) Sums[N] += static_cast<double>(From[N]) * C;
-  }
-}
-
 // The larger magnitude; a NaN sample leaves the peak as it is.
 [[gnu::always_inline]] inline double Louder(double Peak, double Sample) {
   const double Magnitude = std::abs(Sample);
   return Magnitude > Peak ? Magnitude : Peak;
 }
 
-// The peak of Values as Stored holds them, in lanes that vectorise; the
-// largest of them is the same in any order.
-// Inlined, so that each vector unit's caller vectorises it for itself.
-template <typename Stored>
-[[gnu::always_inline]] inline double PeakOf(const double* Values, int Count, double Peak) {
-  constexpr int kLanes = 8;
+// Maxima run in lanes side by side, as one running maximum would be one long
+// chain of compares; the largest value is the same in any order.
+constexpr int kLanes = 16;
+static_assert(kBlockFrames % kLanes == 0);
+
+__attribute__((target_clones("avx2", "default"))) double SamplePeak(const double* Samples, int Count, double Peak) {
   std::array<double, kLanes> Lanes;
   Lanes.fill(Peak);
   int N = 0;
   for (; N + kLanes <= Count; N += kLanes)
-    for (int L = 0; L < kLanes; ++L) Lanes[L] = Louder(Lanes[L], static_cast<Stored>(Values[N + L]));
-  for (; N < Count; ++N) Peak = Louder(Peak, static_cast<Stored>(Values[N]));
+    for (int L = 0; L < kLanes; ++L) Lanes[L] = Louder(Lanes[L], Samples[N + L]);
+  for (; N < Count; ++N) Peak = Louder(Peak, Samples[N]);
   for (double Lane : Lanes) Peak = Louder(Peak, Lane);
   return Peak;
 }
 
-__attribute__((target_clones("avx2", "default"))) double SamplePeak(const double* Samples, int Count, double Peak) {
-  return PeakOf<double>(Samples, Count, Peak);
+// Four lanes of a vector unit; the operators work lane by lane, exactly as on one double.
+using TFloats = float __attribute__((vector_size(16)));
+using TDoubles = double __attribute__((vector_size(32)));
+constexpr int kVectors = kLanes / 4;
+
+// Louder() lane by lane, in place (vectors are not passed by value across units).
+[[gnu::always_inline]] inline void Raise(TDoubles& Peak, const TDoubles& Sample) {
+  const TDoubles Magnitude = Sample < 0 ? -Sample : Sample;
+  Peak = Magnitude > Peak ? Magnitude : Peak;
 }
 
-// The outputs are stored as floats before the library compares them.
-__attribute__((target_clones("avx2", "default"))) double OutputPeak(const double* Sums, int Count, double Peak) {
-  return PeakOf<float>(Sums, Count, Peak);
+// The peak of one phase's outputs for a block, kLanes outputs at a time held
+// in registers: each output adds its taps in the order given and is stored as
+// a float before it is compared, as in the library. Lanes past the block's
+// end sum stale samples of the line and are not compared.
+__attribute__((target_clones("avx2", "default"))) double PhasePeak(const double* Line, int Frames, const int* Delays,
+                                                                   const double* Coefficients, int Taps, double Peak) {
+  TDoubles Lanes[kVectors];
+  for (TDoubles& Lane : Lanes) Lane = TDoubles{} + Peak;
+  for (int First = 0; First < Frames; First += kLanes) {
+    TDoubles Sums[kVectors] = {};
+    for (int T = 0; T < Taps; ++T) {
+      const double* From = Line + First - Delays[T];
+      const double C = Coefficients[T];
+      for (int V = 0; V < kVectors; ++V) {
+        TDoubles Samples;
+        std::memcpy(&Samples, From + 4 * V, sizeof Samples);
+        Sums[V] += Samples * C;
+      }
+    }
+    for (int V = 0; V < kVectors; ++V) {
+      const TDoubles Stored = __builtin_convertvector(__builtin_convertvector(Sums[V], TFloats), TDoubles);
+      if (Frames - First >= kLanes) {
+        Raise(Lanes[V], Stored);
+        continue;
+      }
+      for (int L = 0; L < 4 && First + 4 * V + L < Frames; ++L) Peak = Louder(Peak, Stored[L]);
+    }
+  }
+  for (const TDoubles& Lane : Lanes)
+    for (int L = 0; L < 4; ++L) Peak = Louder(Peak, Lane[L]);
+  return Peak;
 }
 
 }  // namespace
@@ -88,8 +112,7 @@ TTruePeak::TTruePeak(int SampleRate, int Channels) : FChannels(Channels) {
     }
     FHistory = (kTaps + Factor - 1) / Factor - 1;
   }
-  FLines.assign(Channels, std::vector<float>(FHistory + kBlockFrames, 0.0f));
-  FSums.resize(kBlockFrames);
+  FLines.assign(Channels, std::vector<double>(FHistory + kBlockFrames, 0.0));
 }
 
 void TTruePeak::Add(const double* Samples, std::int64_t Frames) {
@@ -101,13 +124,11 @@ void TTruePeak::Add(const double* Samples, std::int64_t Frames) {
 void TTruePeak::AddBlock(const double* Samples, int Frames) {
   FPeak = SamplePeak(Samples, Frames * FChannels, FPeak);
   for (int C = 0; C < FChannels; ++C) {
-    float* Line = FLines[C].data();
+    double* Line = FLines[C].data();
     for (int N = 0; N < Frames; ++N) Line[FHistory + N] = static_cast<float>(Samples[N * FChannels + C]);
-    for (const TPhase& Phase : FPhases) {
-      SumTaps(Line + FHistory, Frames, Phase.Delays.data(), Phase.Coefficients.data(),
-              static_cast<int>(Phase.Delays.size()), FSums.data());
-      FPeak = OutputPeak(FSums.data(), Frames, FPeak);
-    }
+    for (const TPhase& Phase : FPhases)
+      FPeak = PhasePeak(Line + FHistory, Frames, Phase.Delays.data(), Phase.Coefficients.data(),
+                        static_cast<int>(Phase.Delays.size()), FPeak);
     std::copy(Line + Frames, Line + Frames + FHistory, Line);
   }
 }

@@ -4,7 +4,7 @@
 // in double in the library's tap order and rounded back to a float), with
 // flush-to-zero on; the peak is the larger of the oversampled and the sample
 // peak. The library walks a ring buffer tap by tap for every output; this
-// runs each tap across a block of outputs, which vectorises.
+// runs each tap across sixteen outputs held in registers, which vectorises.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,10 @@ class TTruePeak {
     std::vector<int> Delays;  // frames back from the output's own
     std::vector<double> Coefficients;
   };
-  std::vector<TPhase> FPhases;             // none at 192 kHz and above: the sample peak alone
-  int FChannels, FHistory = 0;             // frames before a block that its outputs reach back to
-  std::vector<std::vector<float>> FLines;  // per channel: the history, then the block
-  std::vector<double> FSums;               // one phase's outputs for a block
+  std::vector<TPhase> FPhases;  // none at 192 kHz and above: the sample peak alone
+  int FChannels, FHistory = 0;  // frames before a block that its outputs reach back to
+  // Per channel: the history, then the block, each sample rounded to a float
+  // as the library keeps it and held as a double for the sums.
+  std::vector<std::vector<double>> FLines;
   double FPeak = 0;
 };

@@ -28,6 +28,8 @@ TEST(ParseAssignment, SplitsAtTheFirstEqualsSign) {
   EXPECT_EQ(a.Value, "a=b");
   EXPECT_THROW(ParseAssignment("Ratio"), EHostError);
   EXPECT_THROW(ParseAssignment("=4"), EHostError);
+  EXPECT_THROW(ParseAssignment("Attack=0,5"), EHostError);  // a number that is none fails before any plug-in
+  EXPECT_THROW(ParseAssignment("Ratio=0:1"), EHostError);
 }
 
 class PeerParameters : public testing::Test {
@@ -68,7 +70,7 @@ TEST_F(PeerParameters, RefuseWhatTheParameterCannotTake) {
     std::string Name, Value, Message;
   } cases[] = {
       {"Volume", "1", "unknown parameter \"Volume\""},
-      {"Ratio", "100", "parameter \"Ratio\" cannot take the value \"100\" (it reads 1.000000 to 20.000000)"},
+      {"Ratio", "100", "parameter \"Ratio\" cannot take the value \"100\" (Ratio: 1 to 20)"},
       {"Ratio", "steep", "cannot take the value \"steep\""},
       {"Ratio", "@1.5", "must be a number from 0 to 1"},
       {"Ratio", "@x", "must be a number from 0 to 1"},
@@ -82,6 +84,65 @@ TEST_F(PeerParameters, RefuseWhatTheParameterCannotTake) {
       EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
     }
     EXPECT_EQ(FPlugin->Parameter(3), before) << "a refused value leaves the parameter as it was";
+  }
+}
+
+// Our plug-in's displays: a ratio "1:4", Attack in µs below 1 ms and in ms above.
+class OmbrelParameters : public testing::Test {
+ protected:
+  TPlugin FPlugin{OMBREL_PLUGIN};
+};
+
+TEST_F(OmbrelParameters, TakeEverySpellingOfAValueAlike) {
+  // clang-format off
+  const struct {
+    std::string Name;
+    std::vector<std::string> Spellings;
+    std::string Display;
+  } cases[] = {
+      {"Ratio", {"4", "4:1", "1:4", "4.0 : 1"}, "1:4"},
+      {"Attack", {"0.5", "0.5ms", "500us", "500 \xC2\xB5s", "0.0005 s"}, "500.0"},
+      {"Attack", {"20", "20ms", "0.02s"}, "20.0"},
+      {"Output", {"-6", "-6dB", "-6 db"}, "-6"},
+      {"Highpass Frequency", {"15", "15Hz", "0.015kHz"}, "15"},
+      {"Mix", {"50", "50%"}, "50"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    const int index = FindParameter(FPlugin, c.Name);
+    std::optional<float> first;
+    for (const std::string& value : c.Spellings) {
+      ApplyAssignment(FPlugin, {c.Name, value});
+      EXPECT_EQ(FPlugin.ParameterDisplay(index), c.Display) << c.Name << "=" << value;
+      if (!first) first = FPlugin.Parameter(index);
+      EXPECT_EQ(FPlugin.Parameter(index), *first) << c.Name << "=" << value << " lands elsewhere";
+    }
+  }
+}
+
+TEST_F(OmbrelParameters, RefuseNamingTheRangeOrTheUnit) {
+  const struct {
+    std::string Name, Value, Message;
+  } cases[] = {
+      {"Attack", "50ms", "cannot take the value \"50ms\" (Attack: 0.2 ms to 20 ms)"},
+      {"Attack", "0.1", "(Attack: 0.2 ms to 20 ms)"},
+      {"Highpass Frequency", "80Hz", "(Highpass Frequency: 1 Hz to 20 Hz)"},
+      {"Ratio", "0.5", "(Ratio: 1:1 to 1:100)"},
+      {"Attack", "5dB", "parameter \"Attack\" is in ms, not \"5dB\""},
+      {"Ratio", "4dB", "parameter \"Ratio\" takes a plain number, not \"4dB\""},
+      {"Mix", "1:2", "parameter \"Mix\" shows no ratio"},
+      {"On/Off", "maybe", "cannot take the value \"maybe\" (it reads On to Off)"},
+  };
+  for (const auto& c : cases) {
+    const int index = FindParameter(FPlugin, c.Name);
+    const float before = FPlugin.Parameter(index);
+    try {
+      ApplyAssignment(FPlugin, {c.Name, c.Value});
+      ADD_FAILURE() << c.Name << "=" << c.Value << " was accepted";
+    } catch (const EHostError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(FPlugin.Parameter(index), before) << "a refused value leaves the parameter as it was";
   }
 }
 

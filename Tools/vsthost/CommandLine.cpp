@@ -3,82 +3,20 @@
 #include <sndfile.h>
 #include <strings.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
-const char kUsage[] =
-    "usage: vsthost info   [PLUGIN] [--json]\n"
-    "       vsthost render [PLUGIN] IN OUT [--set Name=Value]... [--block N] [--precision 32|64]\n"
-    "                      [--plot FILE.png] [--csv FILE.csv] [--json]\n"
-    "                      [--target-lufs LUFS [--true-peak-max DBTP]] [--force] [--allow-non-finite]\n"
-    "                      [--format FORMAT] [--bits BITS]\n"
-    "       vsthost render [PLUGIN.so] IN... --out-dir DIR [--jobs N] [the options above but --plot, --csv]\n"
-    "       vsthost bench  [PLUGIN] [--set Name=Value]... [--rate HZ] [--block N] [--precision 32|64]\n"
-    "                      [--signal noise|sine|silence-after-loud] [--seconds N]\n"
-    "       vsthost edit   [PLUGIN] [--screenshot FILE.png] [--after MS] [--seconds N] [--silence]\n"
-    "                      [--force]\n"
-    "\n"
-    "PLUGIN defaults to the built Ombrel Leveling Amplifier. --set Name=Value sets a parameter\n"
-    "to the value its display shows (Ratio=4, Attack=0.5); Name=@0.25 sets the normalised value.\n"
-    "IN is any file libsndfile reads (WAV, FLAC, AIFF, MP3, Ogg, Opus, ...), mono or stereo.\n"
-    "OUT is .wav, .flac, .aif(f) or .ogg, in IN's word length, with its title, artist, ...;\n"
-    "--out-dir keeps IN's container, writing a lossy one or one vsthost cannot write as FLAC.\n"
-    "--format wav|flac|aiff|ogg chooses the container (OUT's extension must agree); ogg is Vorbis.\n"
-    "--bits 8|16|24|32|float|double chooses the word (FLAC: 24 at most); integers are TPDF-dithered.\n"
-    "render measures the loudness of IN and OUT (EBU R128: integrated LUFS, range LU, true peak dBTP).\n"
-    "--target-lufs renders again with the plug-in's \"Output\" set so that OUT lands on that loudness;\n"
-    "--true-peak-max fails, writing nothing, when OUT's true peak would exceed it.\n"
-    "An IN with NaN or infinite samples fails, writing nothing, unless --allow-non-finite is given.\n"
-    "--out-dir renders every IN into DIR under its own name on N threads (default: one per core).\n"
-    "No output replaces an input or another output; an existing file is replaced only with --force.\n"
-    "edit shows the editor fed with a level-sweeping tone (or silence) until the window is closed,\n"
-    "for N seconds, or until the screenshot is taken MS milliseconds after opening (default 1000).\n";
+#include "HelpText.h"
 
 namespace {
 
-struct TOption {
-  bool TakesValue;
-  std::function<void(const std::string&)> Set;
-};
-using TOptions = std::map<std::string, TOption>;
-
-// Walks the arguments after the command: options through their setters,
-// everything else into the positional list.
-std::vector<std::string> Walk(int Argc, const char* const* Argv, const TOptions& Options) {
-  std::vector<std::string> Positional;
-  for (int I = 2; I < Argc; ++I) {
-    const std::string Argument = Argv[I];
-    if (Argument.rfind("--", 0) != 0) {
-      Positional.push_back(Argument);
-      continue;
-    }
-    const std::size_t Equals = Argument.find('=');
-    const std::string Name = Argument.substr(0, Equals);
-    const auto Option = Options.find(Name);
-    if (Option == Options.end()) throw EUsageError("unknown option " + Name + " for " + Argv[1]);
-    if (!Option->second.TakesValue) {
-      if (Equals != std::string::npos) throw EUsageError(Name + " takes no value");
-      Option->second.Set("");
-    } else if (Equals != std::string::npos) {
-      Option->second.Set(Argument.substr(Equals + 1));
-    } else if (I + 1 < Argc) {
-      Option->second.Set(Argv[++I]);
-    } else {
-      throw EUsageError(Name + " needs a value");
-    }
-  }
-  return Positional;
-}
-
 double Number(const std::string& Option, const std::string& Text, double Low, double High) {
-  char* End = nullptr;
-  const double Value = std::strtod(Text.c_str(), &End);
-  if (Text.empty() || *End != '\0' || !(Value >= Low && Value <= High))
+  double Value = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  if (Error != std::errc() || End != Text.data() + Text.size() || !(Value >= Low && Value <= High))
     throw EUsageError(Option + " expects a number from " + std::to_string(static_cast<long long>(Low)) + " to " +
                       std::to_string(static_cast<long long>(High)) + ", not \"" + Text + "\"");
   return Value;
@@ -111,7 +49,7 @@ TWord WordFrom(const std::string& Text) {
 std::string TakePlugin(std::vector<std::string>& Positional, std::size_t Own, const std::string& Default,
                        const std::string& Command) {
   if (Positional.size() != Own && Positional.size() != Own + 1)
-    throw EUsageError("wrong number of arguments for " + Command + "; see vsthost --help");
+    throw EUsageError("wrong number of arguments for " + Command + "; see vsthost " + Command + " --help");
   if (Positional.size() == Own) return Default;
   const std::string Plugin = Positional.front();
   Positional.erase(Positional.begin());
@@ -143,95 +81,201 @@ void RefuseFilesWithoutOutDir(const std::vector<std::string>& Positional) {
                     " files; to render several files, use --out-dir DIR");
 }
 
-TInfoCommand ParseInfo(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
-  TInfoCommand Command;
-  std::vector<std::string> Positional = Walk(Argc, Argv, {{"--json", {false, [&](auto&) { Command.Json = true; }}}});
-  Command.PluginPath = TakePlugin(Positional, 0, DefaultPlugin, "info");
+// The options that set how a plug-in is run, for render and bench alike.
+template <class TState>
+std::vector<TOption<TState>> RunOptions() {
+  return {{"--set", "Name=Value",
+           "sets a parameter to a value its display shows, with or without its unit (Attack=0.5ms, Output=-6dB, "
+           "Ratio=4:1); Name=@0.25 sets the normalised value; may be given again",
+           [](TState& S, const std::string& V) { S.Settings.push_back(ParseAssignment(V)); }},
+          {"--block", "N", "frames per block the plug-in processes (render: 512, bench: 64)",
+           [](TState& S, const std::string& V) { S.BlockSize = Integer("--block", V, 1, 1 << 20); }},
+          {"--precision", "32|64", "the plug-in's 32-bit (default) or 64-bit processing",
+           [](TState& S, const std::string& V) { S.Precision = PrecisionNamed(V); }}};
+}
+
+template <class T>
+std::vector<T> Joined(std::vector<T> First, const std::vector<T>& Second) {
+  First.insert(First.end(), Second.begin(), Second.end());
+  return First;
+}
+
+TInfoCommand FinishInfo(TInfoCommand& Command, std::vector<std::string>& Positional, const std::string& Default) {
+  Command.PluginPath = TakePlugin(Positional, 0, Default, "info");
   return Command;
 }
 
+struct TRenderState : TRenderOptions {
+  std::string OutDirectory;
+  std::optional<int> Jobs;
+};
+
 // With --out-dir the positionals are [PLUGIN] IN...: the plug-in is the first when it names a .so file.
-TBatchOptions BatchFrom(const TRenderOptions& Render, const std::string& OutDirectory, int Jobs,
-                        const std::vector<std::string>& Positional, const std::string& DefaultPlugin) {
+TBatchOptions BatchFrom(const TRenderState& Render, const std::vector<std::string>& Positional,
+                        const std::string& DefaultPlugin) {
   if (!Render.PlotPath.empty() || !Render.CsvPath.empty())
     throw EUsageError("--plot and --csv name one file; they cannot be used with --out-dir");
-  TBatchOptions Batch{Render, {}, OutDirectory, Jobs, Render.Force, Render.Json};
+  TBatchOptions Batch{Render, {}, Render.OutDirectory, Render.Jobs.value_or(0), Render.Force, Render.Json};
   const std::string First = Positional.empty() ? "" : Positional.front();
   const bool Plugin = First.size() > 3 && First.compare(First.size() - 3, 3, ".so") == 0;
   Batch.Settings.PluginPath = Plugin ? First : DefaultPlugin;
   Batch.InputPaths.assign(Positional.begin() + (Plugin ? 1 : 0), Positional.end());
-  if (Batch.InputPaths.empty()) throw EUsageError("no input files for render --out-dir; see vsthost --help");
+  if (Batch.InputPaths.empty()) throw EUsageError("no input files for render --out-dir; see vsthost render --help");
   return Batch;
 }
 
-TCommand ParseRender(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
-  TRenderOptions Options;
-  std::string OutDirectory;
-  std::optional<int> Jobs;
-  std::vector<std::string> Positional =
-      Walk(Argc, Argv,
-           {{"--set", {true, [&](const std::string& V) { Options.Settings.push_back(ParseAssignment(V)); }}},
-            {"--block", {true, [&](const std::string& V) { Options.BlockSize = Integer("--block", V, 1, 1 << 20); }}},
-            {"--precision", {true, [&](const std::string& V) { Options.Precision = PrecisionNamed(V); }}},
-            {"--plot", {true, [&](const std::string& V) { Options.PlotPath = V; }}},
-            {"--csv", {true, [&](const std::string& V) { Options.CsvPath = V; }}},
-            {"--json", {false, [&](auto&) { Options.Json = true; }}},
-            {"--force", {false, [&](auto&) { Options.Force = true; }}},
-            {"--allow-non-finite", {false, [&](auto&) { Options.AllowNonFinite = true; }}},
-            {"--target-lufs",
-             {true, [&](const std::string& V) { Options.TargetLoudness_LUFS = Number("--target-lufs", V, -70, 0); }}},
-            {"--true-peak-max",
-             {true, [&](const std::string& V) { Options.TruePeakMax_dBTP = Number("--true-peak-max", V, -70, 20); }}},
-            {"--format", {true, [&](const std::string& V) { Options.OutputFormat.Container = ContainerFrom(V); }}},
-            {"--bits", {true, [&](const std::string& V) { Options.OutputFormat.Word = WordFrom(V); }}},
-            {"--out-dir", {true, [&](const std::string& V) { OutDirectory = V; }}},
-            {"--jobs", {true, [&](const std::string& V) { Jobs = Integer("--jobs", V, 1, 1024); }}}});
-  if (!OutDirectory.empty()) return BatchFrom(Options, OutDirectory, Jobs.value_or(0), Positional, DefaultPlugin);
-  if (Jobs) throw EUsageError("--jobs needs --out-dir");
+TCommand FinishRender(TRenderState& State, std::vector<std::string>& Positional, const std::string& Default) {
+  if (!State.OutDirectory.empty()) return BatchFrom(State, Positional, Default);
+  if (State.Jobs) throw EUsageError("--jobs needs --out-dir");
   RefuseFilesWithoutOutDir(Positional);
-  Options.PluginPath = TakePlugin(Positional, 2, DefaultPlugin, "render");
+  TRenderOptions Options = State;
+  Options.PluginPath = TakePlugin(Positional, 2, Default, "render");
   Options.InputPath = Positional[0];
   Options.OutputPath = Positional[1];
   return Options;
 }
 
-TBenchOptions ParseBench(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
-  TBenchOptions Options;
-  std::vector<std::string> Positional =
-      Walk(Argc, Argv,
-           {{"--set", {true, [&](const std::string& V) { Options.Settings.push_back(ParseAssignment(V)); }}},
-            {"--rate", {true, [&](const std::string& V) { Options.SampleRate = Number("--rate", V, 1000, 1536000); }}},
-            {"--block", {true, [&](const std::string& V) { Options.BlockSize = Integer("--block", V, 1, 1 << 20); }}},
-            {"--precision", {true, [&](const std::string& V) { Options.Precision = PrecisionNamed(V); }}},
-            {"--signal", {true, [&](const std::string& V) { Options.Signal = BenchSignalNamed(V); }}},
-            {"--seconds", {true, [&](const std::string& V) { Options.Seconds = Number("--seconds", V, 0, 3600); }}}});
-  Options.PluginPath = TakePlugin(Positional, 0, DefaultPlugin, "bench");
+TBenchOptions FinishBench(TBenchOptions& Options, std::vector<std::string>& Positional, const std::string& Default) {
+  Options.PluginPath = TakePlugin(Positional, 0, Default, "bench");
   return Options;
 }
 
-TEditOptions ParseEdit(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
-  TEditOptions Options;
-  std::vector<std::string> Positional =
-      Walk(Argc, Argv,
-           {{"--screenshot", {true, [&](const std::string& V) { Options.ScreenshotPath = V; }}},
-            {"--after",
-             {true, [&](const std::string& V) { Options.ScreenshotAfter_ms = Number("--after", V, 0, 3600000); }}},
-            {"--seconds", {true, [&](const std::string& V) { Options.Seconds = Number("--seconds", V, 0, 86400); }}},
-            {"--silence", {false, [&](auto&) { Options.Silence = true; }}},
-            {"--force", {false, [&](auto&) { Options.Force = true; }}}});
-  Options.PluginPath = TakePlugin(Positional, 0, DefaultPlugin, "edit");
+TEditOptions FinishEdit(TEditOptions& Options, std::vector<std::string>& Positional, const std::string& Default) {
+  Options.PluginPath = TakePlugin(Positional, 0, Default, "edit");
   return Options;
+}
+
+TSubcommand<TCommand> InfoEntry() {
+  return MakeSubcommand<TCommand, TInfoCommand>(
+      {"info",
+       "the plug-in's identity, channels, programs, parameters (name, display, label, value) and can-dos",
+       {"[PLUGIN] [OPTIONS]"},
+       "Lists what a host learns of the plug-in when it loads it; the names are those --set takes.",
+       {"vsthost info", "vsthost info --json"},
+       {}},
+      {{"--json", "", "the same as JSON", [](TInfoCommand& C, const std::string&) { C.Json = true; }}}, FinishInfo);
+}
+
+TSubcommand<TCommand> RenderEntry() {
+  using S = TRenderState;
+  return MakeSubcommand<TCommand, S>(
+      {"render",
+       "levels audio files through the plug-in, measuring the loudness before and after",
+       {"[PLUGIN] IN OUT [OPTIONS]", "[PLUGIN.so] IN... --out-dir DIR [OPTIONS but --plot, --csv]"},
+       "IN is any file libsndfile reads (WAV, FLAC, AIFF, MP3, Ogg, Opus, ...), mono or stereo. OUT is .wav, "
+       ".flac, .aif(f) or .ogg (Vorbis), in IN's word length, with its title, artist, ...; --out-dir keeps IN's "
+       "container, writing a lossy one or one vsthost cannot write as FLAC. Integer words are TPDF-dithered. Every "
+       "render "
+       "measures IN and OUT as EBU R128 does: integrated loudness (LUFS), loudness range (LU), true peak (dBTP).\n"
+       "No output replaces an input or another output; an existing file is replaced only with --force. An "
+       "output is written only when all of it succeeded.",
+       {"vsthost render speech.wav leveled.wav --set Ratio=4:1 --set Attack=0.5ms --set Release=200ms",
+        "vsthost render speech.wav leveled.flac --target-lufs -16 --true-peak-max -1 --plot leveled.png",
+        "vsthost render speech.wav music.wav --out-dir leveled --jobs 2 --set Input=12dB"},
+       {}},
+      Joined(RunOptions<S>(),
+             {{"--target-lufs", "LUFS",
+               "renders again with the plug-in's \"Output\" moved (or, for a plug-in without one, a gain of the "
+               "host's after it) until OUT's integrated loudness is on LUFS",
+               [](S& R, const std::string& V) { R.TargetLoudness_LUFS = Number("--target-lufs", V, -70, 0); }},
+              {"--true-peak-max", "DBTP", "fails, writing nothing, when OUT's true peak would exceed DBTP",
+               [](S& R, const std::string& V) { R.TruePeakMax_dBTP = Number("--true-peak-max", V, -70, 20); }},
+              {"--plot", "FILE.png", "draws the levels, the gain and the loudness of IN and OUT",
+               [](S& R, const std::string& V) { R.PlotPath = V; }},
+              {"--csv", "FILE.csv", "the same figures every 100 ms as CSV",
+               [](S& R, const std::string& V) { R.CsvPath = V; }},
+              {"--json", "", "the summary as JSON", [](S& R, const std::string&) { R.Json = true; }},
+              {"--force", "", "replaces existing output files", [](S& R, const std::string&) { R.Force = true; }},
+              {"--allow-non-finite", "", "renders an IN with NaN or infinite samples instead of failing",
+               [](S& R, const std::string&) { R.AllowNonFinite = true; }},
+              {"--format", "wav|flac|aiff|ogg", "the output's container (OUT's extension must agree)",
+               [](S& R, const std::string& V) { R.OutputFormat.Container = ContainerFrom(V); }},
+              {"--bits", "8|16|24|32|float|double", "the output's word (FLAC: 24 at most)",
+               [](S& R, const std::string& V) { R.OutputFormat.Word = WordFrom(V); }},
+              {"--out-dir", "DIR", "renders every IN into DIR under its own name",
+               [](S& R, const std::string& V) { R.OutDirectory = V; }},
+              {"--jobs", "N", "with --out-dir: files rendered at once (default: one per core)",
+               [](S& R, const std::string& V) { R.Jobs = Integer("--jobs", V, 1, 1024); }}}),
+      FinishRender);
+}
+
+TSubcommand<TCommand> BenchEntry() {
+  using S = TBenchOptions;
+  return MakeSubcommand<TCommand, S>(
+      {"bench",
+       "times the plug-in's processing: nanoseconds per frame and the realtime factor",
+       {"[PLUGIN] [OPTIONS]"},
+       "Processes a generated signal in five runs and gives the median.",
+       {"vsthost bench --seconds 1 --block 64"},
+       {}},
+      Joined(RunOptions<S>(),
+             {{"--rate", "HZ", "the sample rate (default 44100)",
+               [](S& B, const std::string& V) { B.SampleRate = Number("--rate", V, 1000, 1536000); }},
+              {"--signal", "noise|sine|silence-after-loud",
+               "what is processed (default noise); silence-after-loud times silence after as long a loud passage",
+               [](S& B, const std::string& V) { B.Signal = BenchSignalNamed(V); }},
+              {"--seconds", "N", "of audio per run (default 10)",
+               [](S& B, const std::string& V) { B.Seconds = Number("--seconds", V, 0, 3600); }}}),
+      FinishBench);
+}
+
+TSubcommand<TCommand> EditEntry() {
+  using S = TEditOptions;
+  return MakeSubcommand<TCommand, S>(
+      {"edit",
+       "shows the plug-in's editor, fed with a level-sweeping tone",
+       {"[PLUGIN] [OPTIONS]"},
+       "Shows the editor until its window is closed, for N seconds, or until the screenshot is taken.",
+       {"vsthost edit --screenshot editor.png --after 500"},
+       {}},
+      {{"--screenshot", "FILE.png", "takes a screenshot of the window and closes it",
+        [](S& E, const std::string& V) { E.ScreenshotPath = V; }},
+       {"--after", "MS", "milliseconds after opening that the screenshot is taken (default 1000)",
+        [](S& E, const std::string& V) { E.ScreenshotAfter_ms = Number("--after", V, 0, 3600000); }},
+       {"--seconds", "N", "closes the window after N seconds",
+        [](S& E, const std::string& V) { E.Seconds = Number("--seconds", V, 0, 86400); }},
+       {"--silence", "", "feeds silence instead of the tone", [](S& E, const std::string&) { E.Silence = true; }},
+       {"--force", "", "replaces an existing screenshot", [](S& E, const std::string&) { E.Force = true; }}},
+      FinishEdit);
+}
+
+const std::vector<TSubcommand<TCommand>>& Subcommands() {
+  static const std::vector<TSubcommand<TCommand>> Table{InfoEntry(), RenderEntry(), BenchEntry(), EditEntry()};
+  return Table;
+}
+
+std::vector<TSubcommandHelp> SubcommandHelps() {
+  std::vector<TSubcommandHelp> Helps;
+  for (const TSubcommand<TCommand>& Subcommand : Subcommands()) Helps.push_back(Subcommand.Help);
+  return Helps;
+}
+
+const TSubcommand<TCommand>* SubcommandNamed(const std::string& Name) {
+  for (const TSubcommand<TCommand>& Subcommand : Subcommands())
+    if (Subcommand.Help.Name == Name) return &Subcommand;
+  return nullptr;
+}
+
+// "help" alone or with a subcommand's name.
+TPrintCommand Help(const std::vector<std::string>& Arguments, const std::string& DefaultPlugin) {
+  if (Arguments.empty()) return {OverviewHelp(SubcommandHelps(), DefaultPlugin)};
+  const TSubcommand<TCommand>* Subcommand = SubcommandNamed(Arguments[0]);
+  if (Arguments.size() > 1 || !Subcommand)
+    throw EUsageError("help takes the name of a command, not \"" + Arguments.back() + "\"; see vsthost --help");
+  return {SubcommandHelpText(Subcommand->Help)};
 }
 
 }  // namespace
 
 TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
   const std::string Command = Argc > 1 ? Argv[1] : "";
-  if (Command == "info") return ParseInfo(Argc, Argv, DefaultPlugin);
-  if (Command == "render") return ParseRender(Argc, Argv, DefaultPlugin);
-  if (Command == "bench") return ParseBench(Argc, Argv, DefaultPlugin);
-  if (Command == "edit") return ParseEdit(Argc, Argv, DefaultPlugin);
-  if (Command == "--help" || Command == "-h" || Command == "help") return THelpCommand{};
+  const std::vector<std::string> Arguments(Argv + std::min(Argc, 2), Argv + Argc);
+  if (const TSubcommand<TCommand>* Subcommand = SubcommandNamed(Command)) {
+    if (std::optional<TCommand> Parsed = Subcommand->Parse(Arguments, DefaultPlugin)) return *Parsed;
+    return TPrintCommand{SubcommandHelpText(Subcommand->Help)};
+  }
+  if (Command == "--help" || Command == "-h" || Command == "help") return Help(Arguments, DefaultPlugin);
+  if (Command == "--version") return TPrintCommand{std::string("vsthost ") + VSTHOST_VERSION + "\n"};
   throw EUsageError(Command.empty() ? "no command; see vsthost --help"
                                     : "unknown command \"" + Command + "\"; see vsthost --help");
 }

@@ -13,8 +13,8 @@ namespace {
 
 // Runs a command; returns the exit status.
 struct TRunner {
-  int operator()(const THelpCommand&) const {
-    std::cout << kUsage;
+  int operator()(const TPrintCommand& Command) const {
+    std::cout << Command.Text;
     return 0;
   }
 

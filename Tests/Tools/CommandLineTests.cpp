@@ -106,6 +106,32 @@ TEST(CommandLine, TellsWhyATargetLoudnessCannotBeReached) {
   }
 }
 
+// The samples of renders whose settings are spelt differently but mean the same.
+TEST(CommandLine, RendersAValueAlikeHoweverItIsWritten) {
+  TScratch scratch;
+  WriteTestTone(scratch.Path("in.wav"), 2, 44100, 0.5);
+  const struct {
+    std::vector<std::string> Settings;
+    std::string Environment;
+  } cases[] = {
+      {{"Ratio=4:1", "Ratio=1:4", "Ratio=4", "\"Ratio=4 : 1\""}, ""},
+      {{"Attack=0.5", "Attack=0.5ms", "Attack=500us", "Attack=0.0005s"}, "LC_ALL=de_DE.UTF-8"},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> first;
+    for (const std::string& setting : c.Settings) {
+      const TRun run = RunHost(scratch,
+                               "render " + scratch.Path("in.wav") + " " + scratch.Path("out.wav") + " --force --set " +
+                                   setting + " --set Input=12",
+                               c.Environment);
+      ASSERT_EQ(run.Status, 0) << setting << ": " << run.Err;
+      const std::vector<double> samples = ReadSound(scratch.Path("out.wav")).Samples;
+      if (first.empty()) first = samples;
+      EXPECT_TRUE(samples == first) << setting << " renders otherwise than " << c.Settings[0];
+    }
+  }
+}
+
 TEST(CommandLine, PrintsInfoAsJson) {
   REQUIRE_PEER(kZamCompX2);
   TScratch scratch;

@@ -86,8 +86,6 @@ TEST(CommandLine, TellsWhyATargetLoudnessCannotBeReached) {
     std::string Arguments, Message;
     int Status;
   } cases[] = {
-      {"render " + kZamCompX2 + " " + tone + out + " --target-lufs -16",
-       "sets the plug-in's \"Output\" parameter in dB; " + kZamCompX2 + " has no such parameter", 1},
       {"render " + ombrel + tone + out + " --target-lufs -60", "tone.wav: -60.0 LUFS needs Output at -", 1},
       {"render " + ombrel + scratch.Path("silence.wav") + " " + out + " --target-lufs -16",
        "silence.wav: the output has no loudness to bring to -16.0 LUFS", 1},
@@ -130,6 +128,18 @@ TEST(CommandLine, RendersAValueAlikeHoweverItIsWritten) {
       EXPECT_TRUE(samples == first) << setting << " renders otherwise than " << c.Settings[0];
     }
   }
+}
+
+// ZamCompX2 has no "Output": the host's gain after it brings the render onto the target.
+TEST(CommandLine, BringsAPluginWithoutOutputOntoTheTarget) {
+  REQUIRE_PEER(kZamCompX2);
+  TScratch scratch;
+  WriteTestTone(scratch.Path("tone.wav"), 2, 44100, 2.0);
+  const TRun run = RunHost(scratch, "render " + kZamCompX2 + " " + scratch.Path("tone.wav") + " " +
+                                        scratch.Path("out.wav") + " --target-lufs -20 --json");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\"output\": {\"integratedLufs\": -20.0"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\"byHost\": true"), std::string::npos) << run.Out;
 }
 
 TEST(CommandLine, PrintsInfoAsJson) {

@@ -9,6 +9,7 @@
 #include "HostCallback.h"
 #include "LevelTrace.h"
 #include "LoudnessTarget.h"
+#include "OutputGain.h"
 #include "Plot.h"
 #include "RenderTrace.h"
 #include "TraceCsv.h"
@@ -47,12 +48,12 @@ std::string PlotTitle(const std::string& InputPath, const std::string& EffectNam
 }
 
 // Sets the Output a target loudness chose.
-void SetOutput(const TPlugin& Plugin, double Output_dB, double Target_LUFS, const std::string& File) {
-  const std::string Value = Fixed(Output_dB, 2);
+void SetOutput(TOutputGain& Gain, double Output_dB, double Target_LUFS, const std::string& File) {
   try {
-    ApplyAssignment(Plugin, {"Output", Value});
+    Gain.Set(Output_dB);
   } catch (const EHostError& E) {
-    throw EHostError(File + ": " + Fixed(Target_LUFS, 1) + " LUFS needs Output at " + Value + " dB, but " + E.what());
+    throw EHostError(File + ": " + Fixed(Target_LUFS, 1) + " LUFS needs Output at " + Fixed(Output_dB, 2) +
+                     " dB, but " + E.what());
   }
 }
 
@@ -67,13 +68,13 @@ struct TFileRenderer::TPass {
   std::vector<std::optional<double>> OutputShortTerm;
   int Renders = 1;
   std::optional<double> TargetOutput_dB;
+  bool TargetGainByHost = false;
 };
 
 TFileRenderer::TFileRenderer(const TRenderSettings& Settings)
     : FSettings(Settings), FIn(static_cast<std::size_t>(Settings.BlockSize) * kMaxFileChannels), FOut(FIn.size()) {
   TRenderInstance Probe(Settings, HostStream().SampleRate);
   const TPlugin& Plugin = Probe.Plugin();
-  if (Settings.TargetLoudness_LUFS) OutputParameter(Plugin);
   FEffectName = Plugin.Text(effGetEffectName);
   FInputs = Plugin->numInputs;
   FOutputs = Plugin->numOutputs;
@@ -87,8 +88,9 @@ void TFileRenderer::CheckChannels(const TAudioFormat& Format) const {
                      " channels");
 }
 
-TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudioReader& Reader, TAudioWriter& Writer,
-                                               TLoudnessMeter* InputMeter, bool KeepTraces, TRenderProgress& Progress) {
+TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, const TOutputGain& Gain, TAudioReader& Reader,
+                                               TAudioWriter& Writer, TLoudnessMeter* InputMeter, bool KeepTraces,
+                                               TRenderProgress& Progress) {
   const TAudioFormat& Format = Reader.Format();
   TLevelTrace Trace(Format.SampleRate, Format.Channels, KeepTraces);
   TLoudnessMeter OutputMeter(Format.SampleRate, Format.Channels, {.ShortTerm = KeepTraces});
@@ -96,6 +98,7 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, TAudio
   Instance.Plugin().StartProcessing();  // a pass that fails leaves suspending to the instance's end
   while (const std::int64_t Frames = Reader.Read(FIn.data(), FSettings.BlockSize)) {
     ProcessBlock(Instance.Processor(), FMainChannels, Format.Channels, static_cast<int>(Frames), FIn, FOut);
+    Gain.Apply(FOut.data(), Frames * Format.Channels);
     Pass.ClippedSamples += Writer.Write(FOut.data(), Frames);  // FOut holds what the file holds from here on
     if (InputMeter) InputMeter->Add(FIn.data(), Frames);
     OutputMeter.Add(FOut.data(), Frames);
@@ -122,14 +125,16 @@ TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const
     if (Render > 1) Reader.Rewind();
     if (Render > 2) Progress.Expect(Format.Frames);
     TRenderInstance Instance(FSettings, Format.SampleRate);
-    if (Render > 1) SetOutput(Instance.Plugin(), Target->NextOutput_dB(), Target->Target_LUFS(), Files.InputPath);
+    TOutputGain Gain(Instance.Plugin());
+    if (Render > 1) SetOutput(Gain, Target->NextOutput_dB(), Target->Target_LUFS(), Files.InputPath);
     Writer.emplace(Files.OutputPath, Output, Format.SampleRate, Format.Channels,
                    Reader.Metadata());  // the last render's file goes
     TPass Pass =
-        RenderPass(Instance, Reader, *Writer, Render == 1 ? &InputMeter : nullptr, KeepsTraces(Files), Progress);
+        RenderPass(Instance, Gain, Reader, *Writer, Render == 1 ? &InputMeter : nullptr, KeepsTraces(Files), Progress);
     if (Render == 1) CheckFinite(InputMeter, Files.InputPath);
     if (!Target) return Pass;
-    Pass.TargetOutput_dB = DisplayedNumber(Instance.Plugin(), OutputParameter(Instance.Plugin()));
+    Pass.TargetOutput_dB = Gain.Gain_dB();
+    Pass.TargetGainByHost = Gain.ByHost();
     Pass.Renders = Render;
     if (Target->Reached(*Pass.TargetOutput_dB, Pass.Output.Integrated_LUFS, Files.InputPath)) return Pass;
   }
@@ -172,6 +177,7 @@ TRenderSummary TFileRenderer::Summary(const TAudioReader& Reader, const TPass& P
   Result.Output = Trace.Output;
   Result.Renders = Pass.Renders;
   Result.TargetOutput_dB = Pass.TargetOutput_dB;
+  Result.TargetGainByHost = Pass.TargetGainByHost;
   Result.LoudestInput_dB = Levels.LoudestInput_dB;
   Result.LoudestOutput_dB = Levels.LoudestOutput_dB;
   Result.LowestGain_dB = Levels.LowestGain_dB;

@@ -9,6 +9,7 @@
 
 #include "AudioFile.h"
 #include "Loudness.h"
+#include "OutputGain.h"
 #include "Render.h"
 #include "RenderInstance.h"
 #include "RenderTrace.h"
@@ -33,11 +34,11 @@ class TFileRenderer {
 
  private:
   struct TPass;
-  // The file once through a fresh instance into Writer; InputMeter, when
-  // given, measures the input. KeepTraces keeps the levels and the output's
-  // short-term readings over time.
-  TPass RenderPass(TRenderInstance& Instance, TAudioReader& Reader, TAudioWriter& Writer, TLoudnessMeter* InputMeter,
-                   bool KeepTraces, TRenderProgress& Progress);
+  // The file once through a fresh instance and the host's part of Gain into
+  // Writer; InputMeter, when given, measures the input. KeepTraces keeps the
+  // levels and the output's short-term readings over time.
+  TPass RenderPass(TRenderInstance& Instance, const TOutputGain& Gain, TAudioReader& Reader, TAudioWriter& Writer,
+                   TLoudnessMeter* InputMeter, bool KeepTraces, TRenderProgress& Progress);
   // Renders until the output is on the target loudness, or once without a
   // target; Writer holds the last render's pending file.
   TPass RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files, const TOutputFormat& Output,

@@ -4,7 +4,6 @@
 
 #include "Figures.h"
 #include "Host/HostError.h"
-#include "ParameterSetter.h"
 
 namespace {
 
@@ -36,14 +35,4 @@ bool TLoudnessTarget::Reached(double Output_dB, const std::optional<double>& Int
   FLastLoudness_LUFS = Integrated_LUFS;
   FNext_dB = Output_dB + Miss / Slope;
   return false;
-}
-
-int OutputParameter(const TPlugin& Plugin) {
-  try {
-    const int Index = FindParameter(Plugin, "Output");
-    if (DisplayedNumber(Plugin, Index)) return Index;
-  } catch (const EHostError&) {
-  }
-  throw EHostError("--target-lufs sets the plug-in's \"Output\" parameter in dB; " + Plugin.Path() +
-                   " has no such parameter");
 }

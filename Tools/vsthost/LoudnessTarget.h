@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "Plugin.h"
 
 class TLoudnessTarget {
  public:
@@ -30,7 +29,3 @@ class TLoudnessTarget {
   int FRenders = 0;
   std::optional<double> FLastOutput_dB, FLastLoudness_LUFS;  // of the render before
 };
-
-// The index of the plug-in's "Output" parameter; throws EHostError when it
-// has none that shows a number.
-int OutputParameter(const TPlugin& Plugin);

@@ -24,8 +24,9 @@ struct TRenderSettings {
   std::vector<TParameterAssignment> Settings;
   int BlockSize = 512;
   TPrecision Precision = TPrecision::Single;
-  // Renders again with the plug-in's "Output" moved until the output's
-  // integrated loudness is on the target (TLoudnessTarget).
+  // Renders again with the plug-in's "Output" moved (TOutputGain: or the
+  // host's gain after a plug-in without one) until the output's integrated
+  // loudness is on the target (TLoudnessTarget).
   std::optional<double> TargetLoudness_LUFS;
   // Fails, writing nothing, when the output's true peak would exceed it.
   std::optional<double> TruePeakMax_dBTP;
@@ -62,6 +63,7 @@ struct TRenderSummary {
   TLoudness Input, Output;
   int Renders = 1;
   std::optional<double> TargetOutput_dB;  // the "Output" a target loudness chose
+  bool TargetGainByHost = false;          // the host's gain after a plug-in without "Output"
   std::vector<std::string> Replaced;      // the existing files the outputs replaced (--force)
 };
 

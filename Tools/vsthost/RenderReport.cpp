@@ -72,8 +72,8 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
   PrintLoudnessRow(Out, "true peak", Summary.Input.TruePeak_dBTP, Summary.Output.TruePeak_dBTP, "dBTP");
   if (!Files.FormatNote.empty()) Out << Files.FormatNote << "\n";
   if (Summary.TargetOutput_dB)
-    Out << "target loudness: Output set to " << Fixed(*Summary.TargetOutput_dB, 2) << " dB, found in "
-        << Summary.Renders << " renders\n";
+    Out << "target loudness: " << (Summary.TargetGainByHost ? "the host's gain after the plug-in" : "Output")
+        << " set to " << Fixed(*Summary.TargetOutput_dB, 2) << " dB, found in " << Summary.Renders << " renders\n";
   for (const std::string& Path : Summary.Replaced) Out << "--force: replaced the existing " << Path << "\n";
 }
 
@@ -94,7 +94,9 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
   PrintLoudnessJson(Out, Summary.Output);
   Out << "},\n \"target\": ";
   if (Summary.TargetOutput_dB)
-    Out << "{\"outputDb\": " << Fixed(*Summary.TargetOutput_dB, 2) << ", \"renders\": " << Summary.Renders << "}";
+    Out << "{\"outputDb\": " << Fixed(*Summary.TargetOutput_dB, 2)
+        << ", \"byHost\": " << (Summary.TargetGainByHost ? "true" : "false") << ", \"renders\": " << Summary.Renders
+        << "}";
   else
     Out << "null";
   Out << ",\n \"warnings\": ";

@@ -4,8 +4,9 @@
 
 namespace {
 
-constexpr std::size_t kWidth = 100;        // of a wrapped line
-constexpr std::size_t kOptionColumn = 26;  // where an option's help starts
+constexpr std::size_t kWidth = 100;         // of a wrapped line
+constexpr std::size_t kOptionColumn = 26;   // where an option's help starts
+constexpr std::size_t kCommandColumn = 10;  // where a command's summary starts
 
 const char kExitStatus[] =
     "Exit status: 0 when all is done; 1 when the command failed (with --out-dir: when any file failed); "
@@ -30,6 +31,11 @@ std::string Wrapped(const std::string& Text, const std::string& Indent) {
   return Out;
 }
 
+// Text and blanks up to Column; at least one blank.
+std::string Padded(const std::string& Text, std::size_t Column) {
+  return Text + std::string(Text.size() < Column ? Column - Text.size() : 1, ' ');
+}
+
 std::string UsageLines(const TSubcommandHelp& Subcommand, const std::string& First) {
   std::string Out;
   for (const std::string& Usage : Subcommand.Usage)
@@ -40,10 +46,9 @@ std::string UsageLines(const TSubcommandHelp& Subcommand, const std::string& Fir
 std::string OptionLines(const std::vector<TOptionHelp>& Options) {
   std::string Out;
   for (const TOptionHelp& Option : Options) {
-    std::string Head = "  " + Option.Name + (Option.Value.empty() ? "" : " " + Option.Value);
-    Head += Head.size() + 1 < kOptionColumn ? std::string(kOptionColumn - Head.size(), ' ') : "\n";
+    const std::string Head = "  " + Option.Name + (Option.Value.empty() ? "" : " " + Option.Value);
     const std::string Help = Wrapped(Option.Help, std::string(kOptionColumn, ' '));
-    Out += Head.back() == '\n' ? Head + Help : Head + Help.substr(kOptionColumn);
+    Out += Head.size() < kOptionColumn ? Padded(Head, kOptionColumn) + Help.substr(kOptionColumn) : Head + "\n" + Help;
   }
   return Out;
 }
@@ -58,14 +63,12 @@ std::string ExampleLines(const std::vector<std::string>& Examples) {
 
 std::string OverviewHelp(const std::vector<TSubcommandHelp>& Subcommands, const std::string& DefaultPlugin) {
   std::string Out = "vsthost: a command-line host for Linux VST 2.4 plug-ins.\n\n";
-  for (const TSubcommandHelp& Subcommand : Subcommands)
-    Out += UsageLines(Subcommand, Out.find("usage: ") == std::string::npos ? "usage: " : "       ");
+  for (std::size_t I = 0; I < Subcommands.size(); ++I) Out += UsageLines(Subcommands[I], I ? "       " : "usage: ");
   Out += "       vsthost --version\n\nCommands (vsthost COMMAND --help tells one of them):\n";
-  for (const TSubcommandHelp& Subcommand : Subcommands) {
-    const std::string Name = "  " + Subcommand.Name;
-    Out += Name + std::string(10 - Name.size(), ' ') + Subcommand.Summary + "\n";
-  }
-  Out += "\n" + Wrapped("PLUGIN defaults to the built Ombrel Leveling Amplifier, " + DefaultPlugin + ".", "");
+  for (const TSubcommandHelp& Subcommand : Subcommands)
+    Out += Padded("  " + Subcommand.Name, kCommandColumn) + Subcommand.Summary + "\n";
+  Out += "\n";
+  Out += Wrapped("PLUGIN defaults to the built Ombrel Leveling Amplifier, " + DefaultPlugin + ".", "");
   Out += "\nExamples:\n";
   for (const TSubcommandHelp& Subcommand : Subcommands) Out += ExampleLines(Subcommand.Examples);
   return Out + "\n" + Wrapped(kExitStatus, "");
@@ -73,7 +76,9 @@ std::string OverviewHelp(const std::vector<TSubcommandHelp>& Subcommands, const 
 
 std::string SubcommandHelpText(const TSubcommandHelp& Subcommand) {
   std::string Out = UsageLines(Subcommand, "usage: ") + "\n" + Wrapped(Subcommand.Notes, "");
-  Out += "\nOptions:\n" + OptionLines(Subcommand.Options) + OptionLines({{"--help, -h", "", "this help"}});
-  Out += "\nExamples:\n" + ExampleLines(Subcommand.Examples);
+  Out += "\nOptions:\n";
+  Out += OptionLines(Subcommand.Options) + OptionLines({{"--help, -h", "", "this help"}});
+  Out += "\nExamples:\n";
+  Out += ExampleLines(Subcommand.Examples);
   return Out + "\n" + Wrapped(kExitStatus, "");
 }

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-
 class TLoudnessTarget {
  public:
   explicit TLoudnessTarget(double Target_LUFS) : FTarget(Target_LUFS) {}

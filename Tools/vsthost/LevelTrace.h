@@ -8,6 +8,7 @@
 #include <vector>
 
 inline constexpr double kLevelWindow_s = 0.010;
+// The level of a window of digital silence, and of any window quieter still.
 inline constexpr double kLevelFloor_dB = -120.0;
 
 struct TLevelPoint {

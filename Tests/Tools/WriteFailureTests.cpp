@@ -37,10 +37,10 @@ TEST(WriteFailure, AFullDiskFailsTheRenderNamingTheCauseAndLeavesNothing) {
   WriteSound(in, Sine(44100, 2, 2.0, 0.3));
   const std::string input = Slurp(in);
   fs::create_directory(scratch.Path("ref"));
-  for (const char* audio : {"out.wav", "out.aiff"})
+  for (const char* audio : {"out.flac", "out.aiff"})
     ASSERT_EQ(RunHost(scratch, Render(in, scratch.Path("ref/") + audio)).Status, 0);
   ASSERT_EQ(
-      RunHost(scratch, Render(in, scratch.Path("ref/out.flac"),
+      RunHost(scratch, Render(in, scratch.Path("ref/out.wav"),  // the render the plot and CSV cases make
                               "--plot " + scratch.Path("ref/levels.png") + " --csv " + scratch.Path("ref/levels.csv")))
           .Status,
       0);

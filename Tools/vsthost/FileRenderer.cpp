@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Figures.h"
+#include "FixedGain.h"
 #include "Host/HostError.h"
 #include "HostCallback.h"
 #include "LevelTrace.h"
@@ -69,6 +70,7 @@ struct TFileRenderer::TPass {
   int Renders = 1;
   std::optional<double> TargetOutput_dB;
   bool TargetGainByHost = false;
+  std::optional<double> FixedGain_dB;  // FixedGainOf the plug-in as it rendered
 };
 
 TFileRenderer::TFileRenderer(const TRenderSettings& Settings)
@@ -132,6 +134,7 @@ TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const
     TPass Pass =
         RenderPass(Instance, Gain, Reader, *Writer, Render == 1 ? &InputMeter : nullptr, KeepsTraces(Files), Progress);
     if (Render == 1) CheckFinite(InputMeter, Files.InputPath);
+    Pass.FixedGain_dB = FixedGainOf(Instance.Plugin());
     if (!Target) return Pass;
     Pass.TargetOutput_dB = Gain.Gain_dB();
     Pass.TargetGainByHost = Gain.ByHost();
@@ -204,7 +207,9 @@ TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress&
                            std::move(Pass.OutputShortTerm)};
   TRenderSummary Result = Summary(Reader, Pass, Trace, InputMeter.NonFiniteSamples());
   Result.OutputFormat = Output.Name;
-  if (Plot) WritePlot(Trace, PlotTitle(Files.InputPath, Result.EffectName), *Plot);
+  if (Plot)
+    WritePlot(Trace, {PlotTitle(Files.InputPath, Result.EffectName), FSettings.TargetLoudness_LUFS, Pass.FixedGain_dB},
+              *Plot);
   if (Csv) WriteTraceCsv(Trace, *Csv);
   Writer->Commit();
   if (Plot) Plot->Commit();

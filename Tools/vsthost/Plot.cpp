@@ -18,11 +18,11 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 960;
 constexpr int kLeft = 86, kRight = 28, kTop = 88, kGap = 38, kBottom = 70;
 constexpr int kPlotWidth = kWidth - kLeft - kRight;
-constexpr double kLineWidth = 1.6;
+// The input is drawn wide beneath the narrower output, so that both show where they are equal.
+constexpr double kLineWidth = 1.6, kInputWidth = 2.4, kOutputWidth = 1.3, kDotWidth = 2.4;
 
-constexpr TColor kBackground = clWhite, kGrid = MakeColor(230, 230, 230), kAxis = MakeColor(120, 120, 120);
+constexpr TColor kBackground = clWhite, kAxis = MakeColor(120, 120, 120);
 constexpr TColor kText = MakeColor(35, 35, 35), kFaint = MakeColor(95, 95, 95);
-constexpr TColor kInput = MakeColor(50, 105, 190), kOutput = MakeColor(226, 115, 25), kGain = MakeColor(165, 40, 60);
 
 const TFont kLabelFont{"Arial", 14, kFaint};
 const TFont kAxisTitleFont{"Arial", 15, kText};
@@ -38,10 +38,18 @@ struct TPanel {
   TRect Area() const { return {kLeft, Top, kPlotWidth, Height}; }
 };
 
+enum class TStroke { Solid, Dashed, Dotted, Band };
+
 struct TSeries {
   TColor Color;
   std::string Name;
-  bool Dashed = false;
+  TStroke Stroke = TStroke::Solid;
+  double Width = kLineWidth;
+};
+
+// A stretch of time, in seconds.
+struct TSpan {
+  double Begin, End;
 };
 
 double X(double Time, double Duration) { return kLeft + std::clamp(Time / Duration, 0.0, 1.0) * kPlotWidth; }
@@ -74,7 +82,7 @@ void DrawCentredLabel(TCanvas& Canvas, int X, int Top, const TFont& Font, const 
 enum class TColumnKeeps { Range, Highest };
 
 // Points in pixels as a stroke, at most two to a pixel column.
-void StrokePolyline(TCanvas Canvas, const std::vector<TPointF>& Points, TColor Color,
+void StrokePolyline(TCanvas Canvas, const std::vector<TPointF>& Points, TColor Color, double Width = kLineWidth,
                     TColumnKeeps Keeps = TColumnKeeps::Range) {
   std::vector<TPointF> Kept;
   for (std::size_t I = 0; I < Points.size();) {
@@ -97,25 +105,57 @@ void StrokePolyline(TCanvas Canvas, const std::vector<TPointF>& Points, TColor C
     I = End;
   }
   TPath Path;
-  for (std::size_t I = 1; I < Kept.size(); ++I) Path.AddLine(Kept[I - 1], Kept[I], kLineWidth, true);
-  if (Kept.size() == 1) Path.AddLine(Kept[0], Kept[0], kLineWidth, true);
+  for (std::size_t I = 1; I < Kept.size(); ++I) Path.AddLine(Kept[I - 1], Kept[I], Width, true);
+  if (Kept.size() == 1) Path.AddLine(Kept[0], Kept[0], Width, true);
   Canvas.FillPath(Path, Color);
 }
 
-// A horizontal dashed line across the panel.
-void DashedLine(TCanvas Canvas, double Y, TColor Color) {
+// A horizontal line from Left to Right: whole, in dashes of 8 px every 16
+// starting Phase px in, or in dots every 6 px.
+void HorizontalLine(TCanvas Canvas, double Left, double Right, double Y, TColor Color, TStroke Stroke,
+                    double Phase = 0) {
   TPath Path;
-  for (double X = kLeft; X < kLeft + kPlotWidth; X += 14)
-    Path.AddLine({X, Y}, {std::min<double>(X + 8, kLeft + kPlotWidth), Y}, kLineWidth, false);
+  if (Stroke == TStroke::Solid) Path.AddLine({Left, Y}, {Right, Y}, kLineWidth, true);
+  if (Stroke == TStroke::Dashed)
+    for (double X = Left + Phase; X < Right; X += 16) Path.AddLine({X, Y}, {std::min(X + 8, Right), Y}, kLineWidth);
+  if (Stroke == TStroke::Dotted)
+    for (double X = Left + kDotWidth / 2 + Phase; X < Right; X += 6) Path.AddLine({X, Y}, {X, Y}, kDotWidth, true);
   Canvas.FillPath(Path, Color);
+}
+
+// A horizontal line across the panel.
+void PanelLine(TCanvas& Canvas, const TPanel& Panel, double Value, TColor Color, TStroke Stroke, double Phase = 0) {
+  HorizontalLine(Canvas.Clipped(Panel.Area()), kLeft, kLeft + kPlotWidth, Panel.Y(Value), Color, Stroke, Phase);
+}
+
+// The spans over which the input is digitally silent: its level at the
+// trace's floor (all samples zero, or too faint for any word length to hold).
+std::vector<TSpan> SilentSpans(const std::vector<TLevelPoint>& Points) {
+  std::vector<TSpan> Spans;
+  for (const TLevelPoint& P : Points) {
+    if (P.Input_dB > kLevelFloor_dB) continue;
+    if (!Spans.empty() && Spans.back().End >= P.Time_s - 1e-9)
+      Spans.back().End = P.Time_s + kLevelWindow_s;
+    else
+      Spans.push_back({P.Time_s, P.Time_s + kLevelWindow_s});
+  }
+  return Spans;
+}
+
+void ShadeSpans(TCanvas& Canvas, const TPanel& Panel, const std::vector<TSpan>& Spans, double Duration) {
+  for (const TSpan& Span : Spans) {
+    const int Left = static_cast<int>(std::lround(X(Span.Begin, Duration)));
+    const int Right = static_cast<int>(std::lround(X(Span.End, Duration)));
+    Canvas.FillRect({Left, Panel.Top, std::max(1, Right - Left), Panel.Height}, kPlotSilence);
+  }
 }
 
 void DrawPanelFrame(TCanvas& Canvas, const TPanel& Panel, const TTimeAxis& Axis, double Duration) {
   for (double T = 0; T <= Duration + 1e-9; T += Axis.Step_s)
-    Canvas.FillRect({static_cast<int>(X(T, Duration)), Panel.Top, 1, Panel.Height}, kGrid);
+    Canvas.FillRect({static_cast<int>(X(T, Duration)), Panel.Top, 1, Panel.Height}, kPlotGrid);
   for (double V = Panel.Low; V <= Panel.High + 1e-9; V += Panel.Step) {
     const int Y = static_cast<int>(std::lround(Panel.Y(V)));
-    Canvas.FillRect({kLeft, Y, kPlotWidth, 1}, kGrid);
+    Canvas.FillRect({kLeft, Y, kPlotWidth, 1}, kPlotGrid);
     const std::string Label = Format("%.0f", V);
     const TTextExtent Extent = MeasureText(kLabelFont, Label);
     DrawText(Canvas, {kLeft - 8 - Extent.Width - 2, Y - Extent.Height / 2, Extent.Width + 2, Extent.Height}, kLabelFont,
@@ -145,12 +185,12 @@ void DrawLegend(TCanvas& Canvas, const TPanel& Panel, const std::vector<TSeries>
   const int Top = Panel.Top - kRow - 4;
   for (const TSeries& S : Series) {
     const double Mid = Top + kRow / 2.0;
-    TPath Swatch;
-    if (S.Dashed)
-      Swatch.AddLine({X + 0.0, Mid}, {X + 11.0, Mid}, kLineWidth).AddLine({X + 17.0, Mid}, {X + 28.0, Mid}, kLineWidth);
+    if (S.Stroke == TStroke::Band)
+      Canvas.FillRect({X, Top + 4, kSwatch, kRow - 8}, S.Color);
+    else if (S.Stroke == TStroke::Solid)
+      StrokePolyline(Canvas, {{X + 0.0, Mid}, {X + 28.0, Mid}}, S.Color, S.Width);
     else
-      Swatch.AddLine({X + 0.0, Mid}, {X + 28.0, Mid}, kLineWidth, true);
-    Canvas.FillPath(Swatch, S.Color);
+      HorizontalLine(Canvas, X, X + 28.0, Mid, S.Color, S.Stroke);
     const int TextWidth = MeasureText(kLabelFont, S.Name).Width;
     DrawText(Canvas, {X + kSwatch + kBeforeText, Top, TextWidth + 2, kRow}, {kLabelFont.Name, 14, kText}, S.Name,
              TAlignment::Left, TTextLayout::Center, 2);
@@ -160,15 +200,31 @@ void DrawLegend(TCanvas& Canvas, const TPanel& Panel, const std::vector<TSeries>
 
 template <typename Value>
 void DrawLevelSeries(TCanvas& Canvas, const TPanel& Panel, const std::vector<TLevelPoint>& Points, double Duration,
-                     TColor Color, TColumnKeeps Keeps, Value Of) {
+                     const TSeries& Series, Value Of) {
   std::vector<TPointF> Line;
   for (const TLevelPoint& P : Points) Line.push_back({X(P.Time_s, Duration), Panel.Y(Of(P))});
-  StrokePolyline(Canvas.Clipped(Panel.Area().Inflate(1)), Line, Color, Keeps);
+  StrokePolyline(Canvas.Clipped(Panel.Area().Inflate(1)), Line, Series.Color, Series.Width, TColumnKeeps::Highest);
+}
+
+// The gain less the fixed gain as a line, faint where it holds its last value
+// through input too quiet to measure; nothing before the first measurement.
+void DrawGain(TCanvas& Canvas, const TPanel& Panel, const std::vector<TLevelPoint>& Points, double Fixed_dB,
+              double Duration) {
+  TCanvas Inside = Canvas.Clipped(Panel.Area().Inflate(1));
+  for (const bool Audible : {false, true})  // the held stretches first, beneath the joins
+    for (std::size_t Begin = 0, End = 0; Begin < Points.size(); Begin = End) {
+      while (End < Points.size() && Points[End].Audible == Points[Begin].Audible) ++End;
+      if (Points[Begin].Audible != Audible || (!Audible && Begin == 0)) continue;
+      std::vector<TPointF> Line;
+      for (std::size_t I = Begin ? Begin - 1 : 0; I < End; ++I)
+        Line.push_back({X(Points[I].Time_s, Duration), Panel.Y(Points[I].Gain_dB - Fixed_dB)});
+      StrokePolyline(Inside, Line, Audible ? kPlotGain : kPlotHeldGain);
+    }
 }
 
 // Short-term readings as a line, broken where there is no loudness.
 void DrawShortTerm(TCanvas& Canvas, const TPanel& Panel, const std::vector<std::optional<double>>& Readings,
-                   double Duration, TColor Color) {
+                   double Duration, const TSeries& Series) {
   TCanvas Inside = Canvas.Clipped(Panel.Area().Inflate(1));
   std::vector<TPointF> Line;
   for (std::size_t I = 0; I <= Readings.size(); ++I) {
@@ -176,25 +232,28 @@ void DrawShortTerm(TCanvas& Canvas, const TPanel& Panel, const std::vector<std::
       Line.push_back({X((I + 1) * kShortTermInterval_s, Duration), Panel.Y(*Readings[I])});
       continue;
     }
-    StrokePolyline(Inside, Line, Color);
+    StrokePolyline(Inside, Line, Series.Color, Series.Width);
     Line.clear();
   }
 }
 
-// The gain panel spans the gain in 6 dB steps, at least -12 to 0 dB.
-TPanel GainPanel(int Top, int Height, const std::vector<TLevelPoint>& Points) {
-  double Low = -12.0, High = 0.0;
-  for (const TLevelPoint& P : Points) Low = std::min(Low, P.Gain_dB), High = std::max(High, P.Gain_dB);
+// The gain panel spans the measured gain less the fixed gain, and the fixed
+// gain, in 6 dB steps, at least -12 to 0 dB.
+TPanel GainPanel(int Top, int Height, const std::vector<TLevelPoint>& Points, const std::optional<double>& Fixed_dB) {
+  const double Fixed = Fixed_dB.value_or(0);
+  double Low = std::min(-12.0, Fixed), High = std::max(0.0, Fixed);
+  for (const TLevelPoint& P : Points)
+    if (P.Audible) Low = std::min(Low, P.Gain_dB - Fixed), High = std::max(High, P.Gain_dB - Fixed);
   return {Top, Height,     std::floor(std::max(Low, -60.0) / 6) * 6, std::ceil(std::min(High, 24.0) / 6) * 6,
           6.0, "gain (dB)"};
 }
 
-// The loudness panel reaches 24 LU below the quieter integrated loudness and
-// a little above the loudest reading, in 6 LU steps.
-TPanel LoudnessPanel(int Top, int Height, const TRenderTrace& Trace) {
+// The loudness panel reaches 24 LU below the quieter integrated loudness (or
+// target) and a little above the loudest reading, in 6 LU steps.
+TPanel LoudnessPanel(int Top, int Height, const TRenderTrace& Trace, const std::optional<double>& Target_LUFS) {
   double Low = 0, High = -60;
-  for (const TLoudness* L : {&Trace.Input, &Trace.Output})
-    if (L->Integrated_LUFS) Low = std::min(Low, *L->Integrated_LUFS - 24), High = std::max(High, *L->Integrated_LUFS);
+  for (const std::optional<double>& Line : {Trace.Input.Integrated_LUFS, Trace.Output.Integrated_LUFS, Target_LUFS})
+    if (Line) Low = std::min(Low, *Line - 24), High = std::max(High, *Line);
   for (const auto* Readings : {&Trace.InputShortTerm, &Trace.OutputShortTerm})
     for (const std::optional<double>& R : *Readings)
       if (R) High = std::max(High, *R);
@@ -235,6 +294,56 @@ std::string TimeLabel(double Time_s, double Step_s, TTimeFormat Style) {
   return Text;
 }
 
+// The level panel's lines, the output's on top, and its legend.
+void DrawLevels(TCanvas& Canvas, const TPanel& Panel, const std::vector<TLevelPoint>& Points, bool Silence,
+                double Duration) {
+  const TSeries Input{kPlotInput, "input (RMS over 10 ms)", TStroke::Solid, kInputWidth};
+  const TSeries Output{kPlotOutput, "output (RMS over 10 ms)", TStroke::Solid, kOutputWidth};
+  DrawLevelSeries(Canvas, Panel, Points, Duration, Input, [](auto& P) { return P.Input_dB; });
+  DrawLevelSeries(Canvas, Panel, Points, Duration, Output, [](auto& P) { return P.Output_dB; });
+  std::vector<TSeries> Legend{Input, Output};
+  if (Silence) Legend.push_back({kPlotSilence, "digital silence", TStroke::Band});
+  DrawLegend(Canvas, Panel, Legend);
+}
+
+// The gain panel's lines and legend: the gain reduction and the fixed gain
+// where that is known, otherwise the gain; and the held stretches.
+void DrawGains(TCanvas& Canvas, const TPanel& Panel, const std::vector<TLevelPoint>& Points,
+               const std::optional<double>& Fixed_dB, double Duration) {
+  std::vector<TSeries> Legend;
+  if (Fixed_dB) {
+    PanelLine(Canvas, Panel, *Fixed_dB, kPlotFixedGain, TStroke::Dashed);
+    Legend.push_back({kPlotGain, "gain reduction"});
+    Legend.push_back({kPlotFixedGain, Format("fixed gain (Input + Output), %+.1f dB", *Fixed_dB), TStroke::Dashed});
+  } else {
+    Legend.push_back({kPlotGain, "gain, output less input"});
+  }
+  DrawGain(Canvas, Panel, Points, Fixed_dB.value_or(0), Duration);
+  if (std::any_of(Points.begin(), Points.end(), [](const TLevelPoint& P) { return !P.Audible; }))
+    Legend.push_back({kPlotHeldGain, "held, input too quiet to measure"});
+  DrawLegend(Canvas, Panel, Legend);
+}
+
+// The loudness panel's lines and legend. The output's integrated dashes fall
+// between the input's, so that equal loudness shows both.
+void DrawLoudness(TCanvas& Canvas, const TPanel& Panel, const TRenderTrace& Trace,
+                  const std::optional<double>& Target_LUFS, double Duration) {
+  const TSeries InputShortTerm{kPlotInput, "input short-term (3 s)", TStroke::Solid, kInputWidth};
+  const TSeries OutputShortTerm{kPlotOutput, "output short-term (3 s)", TStroke::Solid, kOutputWidth};
+  const std::optional<double>&In = Trace.Input.Integrated_LUFS, &Out = Trace.Output.Integrated_LUFS;
+  if (In) PanelLine(Canvas, Panel, *In, kPlotInput, TStroke::Dashed);
+  if (Out) PanelLine(Canvas, Panel, *Out, kPlotOutput, TStroke::Dashed, 8);
+  if (Target_LUFS) PanelLine(Canvas, Panel, *Target_LUFS, kPlotTarget, TStroke::Dotted);
+  DrawShortTerm(Canvas, Panel, Trace.InputShortTerm, Duration, InputShortTerm);
+  DrawShortTerm(Canvas, Panel, Trace.OutputShortTerm, Duration, OutputShortTerm);
+  std::vector<TSeries> Legend{InputShortTerm,
+                              OutputShortTerm,
+                              {kPlotInput, LoudnessName("input", In), TStroke::Dashed},
+                              {kPlotOutput, LoudnessName("output", Out), TStroke::Dashed}};
+  if (Target_LUFS) Legend.push_back({kPlotTarget, Format("target %.1f LUFS", *Target_LUFS), TStroke::Dotted});
+  DrawLegend(Canvas, Panel, Legend);
+}
+
 }  // namespace
 
 TTimeAxis TimeAxisFor(double Duration_s) {
@@ -260,7 +369,7 @@ TTimeAxis TimeAxisFor(double Duration_s) {
   return Axis;
 }
 
-void WritePlot(const TRenderTrace& Trace, const std::string& Title, const TPendingFile& File) {
+void WritePlot(const TRenderTrace& Trace, const TPlotNotes& Notes, const TPendingFile& File) {
   TPixelMap Picture(kWidth, kHeight, kBackground);
   TCanvas Canvas(Picture);
   const double LevelsEnd = Trace.Levels.empty() ? 0 : Trace.Levels.back().Time_s + kLevelWindow_s;
@@ -269,30 +378,20 @@ void WritePlot(const TRenderTrace& Trace, const std::string& Title, const TPendi
 
   constexpr int kPanels = kHeight - kTop - kBottom - 2 * kGap;
   const TPanel Levels{kTop, kPanels * 3 / 8, -60.0, 0.0, 10.0, "level (dBFS)"};
-  const TPanel Gain = GainPanel(Levels.Top + Levels.Height + kGap, kPanels / 4, Trace.Levels);
-  const TPanel Loudness = LoudnessPanel(Gain.Top + Gain.Height + kGap, kPanels * 3 / 8, Trace);
+  const TPanel Gain = GainPanel(Levels.Top + Levels.Height + kGap, kPanels / 4, Trace.Levels, Notes.FixedGain_dB);
+  const TPanel Loudness = LoudnessPanel(Gain.Top + Gain.Height + kGap, kPanels * 3 / 8, Trace, Notes.Target_LUFS);
+  const std::vector<TSpan> Silence = SilentSpans(Trace.Levels);
 
-  DrawTitle(Canvas, Title, Trace);
-  for (const TPanel* Panel : {&Levels, &Gain, &Loudness}) DrawPanelFrame(Canvas, *Panel, Axis, Duration);
+  DrawTitle(Canvas, Notes.Title, Trace);
+  for (const TPanel* Panel : {&Levels, &Gain, &Loudness}) {
+    ShadeSpans(Canvas, *Panel, Silence, Duration);
+    DrawPanelFrame(Canvas, *Panel, Axis, Duration);
+  }
   DrawTimeAxis(Canvas, Loudness, Axis, Duration);
 
-  const TColumnKeeps Highest = TColumnKeeps::Highest, Range = TColumnKeeps::Range;
-  DrawLevelSeries(Canvas, Levels, Trace.Levels, Duration, kOutput, Highest, [](auto& P) { return P.Output_dB; });
-  DrawLevelSeries(Canvas, Levels, Trace.Levels, Duration, kInput, Highest, [](auto& P) { return P.Input_dB; });
-  DrawLegend(Canvas, Levels, {{kInput, "input (RMS over 10 ms)"}, {kOutput, "output (RMS over 10 ms)"}});
-
-  DrawLevelSeries(Canvas, Gain, Trace.Levels, Duration, kGain, Range, [](auto& P) { return P.Gain_dB; });
-  DrawLegend(Canvas, Gain, {{kGain, "gain, output less input"}});
-
-  for (const auto& [L, Color] : {std::pair{&Trace.Input, kInput}, std::pair{&Trace.Output, kOutput}})
-    if (L->Integrated_LUFS) DashedLine(Canvas.Clipped(Loudness.Area()), Loudness.Y(*L->Integrated_LUFS), Color);
-  DrawShortTerm(Canvas, Loudness, Trace.InputShortTerm, Duration, kInput);
-  DrawShortTerm(Canvas, Loudness, Trace.OutputShortTerm, Duration, kOutput);
-  DrawLegend(Canvas, Loudness,
-             {{kInput, "input short-term (3 s)"},
-              {kOutput, "output short-term (3 s)"},
-              {kInput, LoudnessName("input", Trace.Input.Integrated_LUFS), true},
-              {kOutput, LoudnessName("output", Trace.Output.Integrated_LUFS), true}});
+  DrawLevels(Canvas, Levels, Trace.Levels, !Silence.empty(), Duration);
+  DrawGains(Canvas, Gain, Trace.Levels, Notes.FixedGain_dB, Duration);
+  DrawLoudness(Canvas, Loudness, Trace, Notes.Target_LUFS, Duration);
 
   std::vector<std::uint8_t> Png;
   try {

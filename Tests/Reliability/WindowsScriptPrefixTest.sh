@@ -12,6 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 mkdir -p "$scratch/root/scripts" "$scratch/bin" "$scratch/tmp" "$scratch/home"
 cp "$1" "$scratch/root/scripts/test-windows"
+cp "$(dirname "$1")/tally" "$scratch/root/scripts/tally"
 echo 'exit 0' >"$scratch/root/scripts/setup"
 for tool in cmake ctest sleep; do printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/$tool"; done
 printf '#!/bin/sh\nexit 1\n' >"$scratch/bin/Xvfb"

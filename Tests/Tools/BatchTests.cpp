@@ -8,10 +8,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "Batch.h"
 #include "Render.h"
 #include "RunHost.h"
+#include "TextCells.h"
 #include "TestFiles.h"
 
 namespace {
@@ -53,10 +55,12 @@ TEST(Batch, LevelsTheReadableFilesReportsTheOtherAndMatchesSingleRenders) {
     const TRun run = RunHost(scratch, arguments);
 
     EXPECT_EQ(run.Status, 1) << run.Err;
-    EXPECT_NE(run.Err.find("vsthost: cannot read audio file " + scratch.Path("notes.wav") + ": "), std::string::npos)
-        << run.Err;
+    const std::string failure = "vsthost: cannot read audio file " + scratch.Path("notes.wav") + ": ";
+    EXPECT_NE(run.Err.find(failure), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find(failure), run.Err.rfind(failure)) << "reported twice: " << run.Err;
+    EXPECT_EQ(run.Err.find("notes.wav failed"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("vsthost: 1 of 10 files failed\n"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Out.find("notes.wav  failed: cannot read audio file"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("notes.wav  failed\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("9 of 10 files rendered into"), std::string::npos) << run.Out;
 
     std::vector<std::string> written, levelled;
@@ -119,6 +123,37 @@ TEST(Batch, RefusesToReplaceAnInputAndGoesOn) {
       << run.Err;
   EXPECT_EQ(Slurp(scratch.Path("a.wav")), before);
   EXPECT_EQ(ReadSound(scratch.Path("b.wav")).Samples, ReadSound(scratch.Path("other/b.wav")).Samples);
+}
+
+// Every line of the table is as wide on a terminal, whatever the names' characters.
+TEST(Batch, KeepsTheTablesColumnsWithNamesOfWideAndAccentedCharacters) {
+  TScratch scratch;
+  const std::string names[] = {"a.wav", "Café Ünïcødé 日本.wav", "Cafe\u0301.wav"};
+  std::string arguments = "render " + std::string(FAKE_GAIN);
+  for (const std::string& name : names) {
+    WriteSound(scratch.Path(name), Sine(44100, 1, 0.2, 0.1));
+    arguments += " '" + scratch.Path(name) + "'";
+  }
+  const TRun run = RunHost(scratch, arguments + " --out-dir " + scratch.Path("out"));
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  std::istringstream table(run.Out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(table, line) && lines.size() < 4;) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << run.Out;
+  for (const std::string& line : lines) EXPECT_EQ(TextCells(line), TextCells(lines[0])) << run.Out;
+}
+
+TEST(TextCells, CountsTheCellsATerminalShows) {
+  const struct {
+    std::string Text;
+    std::size_t Cells;
+  } cases[] = {
+      {"", 0},     {"a.wav", 5},     {"Café", 4}, {"Cafe\u0301", 4}, {"日本", 4}, {"Café Ünïcødé 日本.wav", 21},
+      {"\xff", 1}, {"a\xe6\x97", 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextCells(c.Text), c.Cells) << c.Text;
+  EXPECT_EQ(PaddedToCells("日本", 6), "日本  ");
+  EXPECT_EQ(PaddedToCells("日本", 3), "日本");
 }
 
 // A failed open leaves its error in one variable of libsndfile that the

@@ -66,13 +66,11 @@ void TBatchProgress::Finished(const TFile& File, const std::string& Name, const 
   const std::lock_guard Lock(FMutex);
   FExpected -= File.Undone();
   ++FFinished;
-  if (FTerminal && !Error.empty()) std::fprintf(stderr, "\r\033[K");
-  if (!Error.empty()) std::fprintf(stderr, "vsthost: %s\n", Error.c_str());
-  if (FTerminal) {
+  if (!Error.empty()) std::fprintf(stderr, "%svsthost: %s\n", FTerminal ? "\r\033[K" : "", Error.c_str());
+  if (FTerminal)
     DrawBar();
-  } else {
-    std::fprintf(stderr, "%s %s: %s\n", Name.c_str(), Error.empty() ? "done" : "failed", Status().c_str());
-  }
+  else if (Error.empty())
+    std::fprintf(stderr, "%s done: %s\n", Name.c_str(), Status().c_str());
 }
 
 void TBatchProgress::Tick() {

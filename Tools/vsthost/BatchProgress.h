@@ -1,7 +1,8 @@
 // The progress of a batch render on standard error. On a terminal: one bar
 // for the whole batch (files and frames done, the rate, the time left),
-// redrawn by Tick. Otherwise: a plain line as each file finishes. A file that
-// fails gets its one-line message where it happens (above the bar).
+// redrawn by Tick. Otherwise: a plain line as each file is done. A file that
+// fails gets its one-line message where it happens (above the bar), and
+// nothing more: the batch's table only marks it failed.
 // Workers call Done and Finished from their threads.
 #pragma once
 

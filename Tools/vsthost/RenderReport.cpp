@@ -6,6 +6,7 @@
 
 #include "Figures.h"
 #include "InfoFormat.h"
+#include "TextCells.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ void PrintLoudnessJson(std::ostream& Out, const TLoudness& Loudness) {
   Out << "{\"integratedLufs\": " << JsonFigure(Loudness.Integrated_LUFS)
       << ", \"rangeLu\": " << JsonFigure(Loudness.Range_LU)
       << ", \"truePeakDbtp\": " << JsonFigure(Loudness.TruePeak_dBTP) << "}";
+}
+
+// A batch's name for a file in its table.
+std::string FileName(const TBatchResult& Result) {
+  return std::filesystem::path(Result.Files.InputPath).filename().string();
 }
 
 void PrintJsonTexts(std::ostream& Out, const std::vector<std::string>& Texts) {
@@ -105,31 +111,30 @@ void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, s
 }
 
 void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string& Directory, std::ostream& Out) {
-  int Width = 4, Rendered = 0, Replaced = 0;
-  for (const TBatchResult& R : Results)
-    Width = std::max(Width, static_cast<int>(std::filesystem::path(R.Files.InputPath).filename().string().size()));
+  std::size_t Width = 4;
+  int Rendered = 0, Replaced = 0;
+  for (const TBatchResult& R : Results) Width = std::max(Width, TextCells(FileName(R)));
   char Row[512];
-  std::snprintf(Row, sizeof Row, "%-*s  %8s %8s  %7s %7s  %8s  %9s\n", Width, "file", "LUFS in", "LUFS out", "LRA in",
-                "LRA out", "dBTP out", "Output dB");
-  Out << Row;
+  std::snprintf(Row, sizeof Row, "  %8s %8s  %7s %7s  %8s  %9s\n", "LUFS in", "LUFS out", "LRA in", "LRA out",
+                "dBTP out", "Output dB");
+  Out << PaddedToCells("file", Width) << Row;
   for (const TBatchResult& R : Results) {
-    const std::string Name = std::filesystem::path(R.Files.InputPath).filename().string();
+    Out << PaddedToCells(FileName(R), Width);
     if (!R.Summary) {
-      Out << Name << std::string(Width - Name.size(), ' ') << "  failed: " << R.Error << "\n";
+      Out << "  failed\n";  // its message went to standard error as it failed
       continue;
     }
     const TRenderSummary& S = *R.Summary;
-    std::snprintf(Row, sizeof Row, "%-*s  %8s %8s  %7s %7s  %8s  %9s\n", Width, Name.c_str(),
-                  FigureText(S.Input.Integrated_LUFS, 1).c_str(), FigureText(S.Output.Integrated_LUFS, 1).c_str(),
-                  FigureText(S.Input.Range_LU, 1).c_str(), FigureText(S.Output.Range_LU, 1).c_str(),
-                  FigureText(S.Output.TruePeak_dBTP, 1).c_str(), FigureText(S.TargetOutput_dB, 2, "").c_str());
+    std::snprintf(Row, sizeof Row, "  %8s %8s  %7s %7s  %8s  %9s\n", FigureText(S.Input.Integrated_LUFS, 1).c_str(),
+                  FigureText(S.Output.Integrated_LUFS, 1).c_str(), FigureText(S.Input.Range_LU, 1).c_str(),
+                  FigureText(S.Output.Range_LU, 1).c_str(), FigureText(S.Output.TruePeak_dBTP, 1).c_str(),
+                  FigureText(S.TargetOutput_dB, 2, "").c_str());
     Out << Row;
     ++Rendered;
     Replaced += static_cast<int>(S.Replaced.size());
   }
   for (const TBatchResult& R : Results)
-    if (R.Summary && !R.Files.FormatNote.empty())
-      Out << std::filesystem::path(R.Files.InputPath).filename().string() << ": " << R.Files.FormatNote << "\n";
+    if (R.Summary && !R.Files.FormatNote.empty()) Out << FileName(R) << ": " << R.Files.FormatNote << "\n";
   Out << Rendered << " of " << Results.size() << " files rendered into " << Directory;
   if (Replaced) Out << ", replacing " << Replaced << " existing file(s) (--force)";
   Out << "\n";

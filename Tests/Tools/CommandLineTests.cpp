@@ -75,6 +75,40 @@ TEST(CommandLine, PrintsTheLoudnessOfARender) {
   EXPECT_NE(json.Out.find("\"output\": {\"integratedLufs\": -20.0"), std::string::npos) << json.Out;
 }
 
+// A single render and a batch give one report, whether their files were done or failed.
+TEST(CommandLine, ReportsARenderAndABatchInOneSchemaDoneOrFailed) {
+  TScratch scratch;
+  WriteSound(scratch.Path("in.wav"), Sine(44100, 2, 0.2, 0.1));
+  const std::string gain = std::string(FAKE_GAIN) + " ", in = scratch.Path("in.wav") + " ";
+  const std::string none = scratch.Path("none.wav") + " ";
+  const struct {
+    std::string Arguments;
+    int Status;
+    std::string Counts;
+  } cases[] = {
+      {"render " + gain + in + scratch.Path("out.wav"), 0, "\"done\": 1, \"failed\": 0"},
+      {"render " + gain + none + scratch.Path("out2.wav"), 1, "\"done\": 0, \"failed\": 1"},
+      {"render " + gain + in + none + "--out-dir " + scratch.Path("d"), 1, "\"done\": 1, \"failed\": 1"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunHost(scratch, c.Arguments + " --json --set Gain=1.5 --bits 24");
+    EXPECT_EQ(run.Status, c.Status) << c.Arguments;
+    EXPECT_EQ(
+        run.Out.rfind("{\"settings\": {\"plugin\": \"" + std::string(FAKE_GAIN) + "\", \"set\": [\"Gain=1.5\"]", 0), 0u)
+        << run.Out;
+    EXPECT_NE(run.Out.find("\"outputFormat\": {\"container\": null, \"bits\": \"24\"},\n \"files\": ["),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find(c.Counts + ", \"clipped\": 0, \"nonFinite\": 0}\n"), std::string::npos) << run.Out;
+    if (c.Status == 0) continue;
+    EXPECT_NE(run.Out.find("{\"status\": \"failed\", \"input\": \"" + scratch.Path("none.wav") + "\", \"output\": \""),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("\"error\": \"cannot read audio file " + scratch.Path("none.wav")), std::string::npos)
+        << run.Out;
+  }
+}
+
 TEST(CommandLine, TellsWhyATargetLoudnessCannotBeReached) {
   REQUIRE_PEER(kZamCompX2);
   TScratch scratch;

@@ -81,7 +81,7 @@ TEST(WrittenAudio, RefusesAnInputWithNonFiniteSamplesUnlessAllowed) {
   EXPECT_EQ(refused.Err, "vsthost: " + in +
                              " holds 912 samples that are not finite (NaN or infinity); nothing written "
                              "(--allow-non-finite renders them as they are)\n");
-  EXPECT_EQ(refused.Out, "");
+  EXPECT_NE(refused.Out.find("\"status\": \"failed\""), std::string::npos) << refused.Out;  // --json reports it
   EXPECT_EQ(scratch.Names(), std::vector<std::string>{"in.wav"});
 
   const TRun allowed = RunHost(scratch, Render(in, out, "--allow-non-finite"));

@@ -175,6 +175,10 @@ std::optional<TWord> WordNamed(const std::string& Name) {
   return std::nullopt;
 }
 
+const char* ContainerName(TContainer Container) { return EntryOf(Container).Name; }
+
+const char* WordName(TWord Word) { return EntryOf(Word).Name; }
+
 void CheckOutputPath(const std::string& Path, const TFormatRequest& Request) { ContainerOfPath(Path, Request); }
 
 TOutputFormat OutputFormatFor(const std::string& Path, int InputFormat, const TFormatRequest& Request) {

@@ -25,6 +25,9 @@ struct TFormatRequest {
 // The names --format and --bits take; nullopt for another.
 std::optional<TContainer> ContainerNamed(const std::string& Name);
 std::optional<TWord> WordNamed(const std::string& Name);
+// The names they take for a container and a word.
+const char* ContainerName(TContainer Container);
+const char* WordName(TWord Word);
 extern const char kContainerNames[];  // "wav, flac, aiff or ogg"
 extern const char kWordNames[];
 

@@ -38,6 +38,53 @@ void PrintJsonTexts(std::ostream& Out, const std::vector<std::string>& Texts) {
   Out << "]";
 }
 
+void PrintSettingsJson(std::ostream& Out, const TRenderSettings& Settings) {
+  std::vector<std::string> Assignments;
+  for (const TParameterAssignment& A : Settings.Settings) Assignments.push_back(A.Name + "=" + A.Value);
+  Out << "{\"plugin\": " << JsonQuote(Settings.PluginPath) << ", \"set\": ";
+  PrintJsonTexts(Out, Assignments);
+  Out << ", \"block\": " << Settings.BlockSize
+      << ", \"precision\": " << (Settings.Precision == TPrecision::Double ? 64 : 32)
+      << ", \"targetLufs\": " << JsonFigure(Settings.TargetLoudness_LUFS)
+      << ", \"truePeakMaxDbtp\": " << JsonFigure(Settings.TruePeakMax_dBTP)
+      << ", \"allowNonFinite\": " << (Settings.AllowNonFinite ? "true" : "false") << "}";
+}
+
+// What --format and --bits asked for; null: as the input.
+void PrintFormatRequestJson(std::ostream& Out, const TFormatRequest& Request) {
+  Out << "{\"container\": " << (Request.Container ? JsonQuote(ContainerName(*Request.Container)) : "null")
+      << ", \"bits\": " << (Request.Word ? JsonQuote(WordName(*Request.Word)) : "null") << "}";
+}
+
+// A file that was rendered: its files and its summary.
+void PrintDoneJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
+  Out << "{\"status\": \"done\", \"effectName\": " << JsonQuote(Summary.EffectName)
+      << ", \"input\": " << JsonQuote(Files.InputPath) << ", \"output\": " << JsonQuote(Files.OutputPath)
+      << ", \"outputFormat\": " << JsonQuote(Summary.OutputFormat)
+      << ", \"formatNote\": " << JsonQuote(Files.FormatNote) << ", \"frames\": " << Summary.Frames
+      << ", \"sampleRate\": " << Summary.SampleRate << ", \"channels\": " << Summary.Channels
+      << ",\n \"framesDeclared\": " << Summary.FramesDeclared << ", \"clippedSamples\": " << Summary.ClippedSamples
+      << ", \"nonFiniteInputSamples\": " << Summary.NonFiniteInputSamples
+      << ",\n \"loudest10msDbfs\": {\"input\": " << Fixed(Summary.LoudestInput_dB, 2)
+      << ", \"output\": " << Fixed(Summary.LoudestOutput_dB, 2) << "}"
+      << ", \"gainDb\": {\"lowest\": " << Fixed(Summary.LowestGain_dB, 2)
+      << ", \"highest\": " << Fixed(Summary.HighestGain_dB, 2) << "}"
+      << ",\n \"loudness\": {\"input\": ";
+  PrintLoudnessJson(Out, Summary.Input);
+  Out << ",\n              \"output\": ";
+  PrintLoudnessJson(Out, Summary.Output);
+  Out << "},\n \"target\": ";
+  if (Summary.TargetOutput_dB)
+    Out << "{\"outputDb\": " << Fixed(*Summary.TargetOutput_dB, 2)
+        << ", \"byHost\": " << (Summary.TargetGainByHost ? "true" : "false") << ", \"renders\": " << Summary.Renders
+        << "}";
+  else
+    Out << "null";
+  Out << ",\n \"warnings\": ";
+  PrintJsonTexts(Out, RenderWarnings(Summary, Files));
+  Out << "}";
+}
+
 }  // namespace
 
 std::vector<std::string> RenderWarnings(const TRenderSummary& Summary, const TRenderFiles& Files) {
@@ -83,33 +130,6 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
   for (const std::string& Path : Summary.Replaced) Out << "--force: replaced the existing " << Path << "\n";
 }
 
-void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out) {
-  Out << "{\"effectName\": " << JsonQuote(Summary.EffectName) << ", \"input\": " << JsonQuote(Files.InputPath)
-      << ", \"output\": " << JsonQuote(Files.OutputPath) << ", \"outputFormat\": " << JsonQuote(Summary.OutputFormat)
-      << ", \"formatNote\": " << JsonQuote(Files.FormatNote) << ", \"frames\": " << Summary.Frames
-      << ", \"sampleRate\": " << Summary.SampleRate << ", \"channels\": " << Summary.Channels
-      << ",\n \"framesDeclared\": " << Summary.FramesDeclared << ", \"clippedSamples\": " << Summary.ClippedSamples
-      << ", \"nonFiniteInputSamples\": " << Summary.NonFiniteInputSamples
-      << ",\n \"loudest10msDbfs\": {\"input\": " << Fixed(Summary.LoudestInput_dB, 2)
-      << ", \"output\": " << Fixed(Summary.LoudestOutput_dB, 2) << "}"
-      << ", \"gainDb\": {\"lowest\": " << Fixed(Summary.LowestGain_dB, 2)
-      << ", \"highest\": " << Fixed(Summary.HighestGain_dB, 2) << "}"
-      << ",\n \"loudness\": {\"input\": ";
-  PrintLoudnessJson(Out, Summary.Input);
-  Out << ",\n              \"output\": ";
-  PrintLoudnessJson(Out, Summary.Output);
-  Out << "},\n \"target\": ";
-  if (Summary.TargetOutput_dB)
-    Out << "{\"outputDb\": " << Fixed(*Summary.TargetOutput_dB, 2)
-        << ", \"byHost\": " << (Summary.TargetGainByHost ? "true" : "false") << ", \"renders\": " << Summary.Renders
-        << "}";
-  else
-    Out << "null";
-  Out << ",\n \"warnings\": ";
-  PrintJsonTexts(Out, RenderWarnings(Summary, Files));
-  Out << "}";
-}
-
 void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string& Directory, std::ostream& Out) {
   std::size_t Width = 4;
   int Rendered = 0, Replaced = 0;
@@ -140,16 +160,26 @@ void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string
   Out << "\n";
 }
 
-void PrintBatchJson(const std::vector<TBatchResult>& Results, std::ostream& Out) {
-  Out << "{\"files\": [";
+void PrintReportJson(const TRenderSettings& Settings, const std::vector<TBatchResult>& Results, std::ostream& Out) {
+  Out << "{\"settings\": ";
+  PrintSettingsJson(Out, Settings);
+  Out << ",\n \"outputFormat\": ";
+  PrintFormatRequestJson(Out, Settings.OutputFormat);
+  Out << ",\n \"files\": [";
+  std::int64_t Done = 0, Clipped = 0, NonFinite = 0;
   for (std::size_t I = 0; I < Results.size(); ++I) {
     const TBatchResult& R = Results[I];
     Out << (I ? ",\n " : "\n ");
-    if (R.Summary)
-      PrintRenderJson(*R.Summary, R.Files, Out);
-    else
-      Out << "{\"input\": " << JsonQuote(R.Files.InputPath) << ", \"output\": " << JsonQuote(R.Files.OutputPath)
-          << ", \"error\": " << JsonQuote(R.Error) << "}";
+    if (!R.Summary) {
+      Out << "{\"status\": \"failed\", \"input\": " << JsonQuote(R.Files.InputPath)
+          << ", \"output\": " << JsonQuote(R.Files.OutputPath) << ", \"error\": " << JsonQuote(R.Error) << "}";
+      continue;
+    }
+    PrintDoneJson(*R.Summary, R.Files, Out);
+    ++Done;
+    Clipped += R.Summary->ClippedSamples;
+    NonFinite += R.Summary->NonFiniteInputSamples;
   }
-  Out << "\n]}";
+  Out << "\n],\n \"done\": " << Done << ", \"failed\": " << static_cast<std::int64_t>(Results.size()) - Done
+      << ", \"clipped\": " << Clipped << ", \"nonFinite\": " << NonFinite << "}";
 }

@@ -9,7 +9,6 @@
 #include "Render.h"
 
 void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out);
-void PrintRenderJson(const TRenderSummary& Summary, const TRenderFiles& Files, std::ostream& Out);
 
 // What a reader of the figures must know about the audio, one line each,
 // naming the file: an input shorter than its header said, samples the output
@@ -21,4 +20,8 @@ void PrintRenderWarnings(const TRenderSummary& Summary, const TRenderFiles& File
 // One row per file with its loudness and range before and after, its true
 // peak after and the Output a target chose; a failed file's row says why.
 void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string& Directory, std::ostream& Out);
-void PrintBatchJson(const std::vector<TBatchResult>& Results, std::ostream& Out);
+// The report for a program, of a single render and a batch alike: the
+// settings, the format --format and --bits asked for, each file (done with
+// its summary, or failed with its error) and the counts of files done and
+// failed, of samples clipped and of input samples not finite.
+void PrintReportJson(const TRenderSettings& Settings, const std::vector<TBatchResult>& Results, std::ostream& Out);

@@ -25,17 +25,26 @@ struct TRunner {
     return 0;
   }
 
+  // With --json a failure, too, is reported on standard output, in the report a batch gives.
   int operator()(const TRenderOptions& Options) const {
     const TInterruption Interruption;
-    const TRenderSummary Summary = Render(Options);
-    PrintRenderWarnings(Summary, Options, std::cerr);
-    if (Options.Json) {
-      PrintRenderJson(Summary, Options, std::cout);
-      std::cout << "\n";
-    } else {
+    if (!Options.Json) {
+      const TRenderSummary Summary = Render(Options);
+      PrintRenderWarnings(Summary, Options, std::cerr);
       PrintRenderSummary(Summary, Options, std::cout);
+      return 0;
     }
-    return 0;
+    TBatchResult Result{Options, std::nullopt, ""};
+    try {
+      Result.Summary = Render(Options);
+      PrintRenderWarnings(*Result.Summary, Options, std::cerr);
+    } catch (const std::exception& E) {
+      Result.Error = E.what();
+      std::fprintf(stderr, "vsthost: %s\n", E.what());
+    }
+    PrintReportJson(Options, {Result}, std::cout);
+    std::cout << "\n";
+    return Result.Summary ? 0 : 1;
   }
 
   // The failed files were reported as they failed; the status says that some did.
@@ -45,7 +54,7 @@ struct TRunner {
     for (const TBatchResult& R : Results)
       if (R.Summary) PrintRenderWarnings(*R.Summary, R.Files, std::cerr);
     if (Options.Json) {
-      PrintBatchJson(Results, std::cout);
+      PrintReportJson(Options.Settings, Results, std::cout);
       std::cout << "\n";
     } else {
       PrintBatchTable(Results, Options.OutputDirectory, std::cout);

@@ -72,3 +72,11 @@ bool AwaitCondition(const std::function<bool()>& Ready) {
   }
   return true;
 }
+
+std::vector<double> JsonNumbers(const std::string& Json, const std::string& Key) {
+  std::vector<double> numbers;
+  const std::string label = "\"" + Key + "\": ";
+  for (std::size_t at = Json.find(label); at != std::string::npos; at = Json.find(label, at + 1))
+    numbers.push_back(std::strtod(Json.c_str() + at + label.size(), nullptr));
+  return numbers;
+}

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 
@@ -39,3 +40,6 @@ bool AwaitCondition(const std::function<bool()>& Ready);
 
 // The whole content of a file; empty when it cannot be read.
 std::string Slurp(const std::string& Path);
+
+// Every number that follows "Key": in a JSON text, in order.
+std::vector<double> JsonNumbers(const std::string& Json, const std::string& Key);

@@ -19,15 +19,6 @@
 
 namespace {
 
-// Every number that follows "Key": in a JSON text, in order.
-std::vector<double> JsonNumbers(const std::string& Json, const std::string& Key) {
-  std::vector<double> numbers;
-  const std::string label = "\"" + Key + "\": ";
-  for (std::size_t at = Json.find(label); at != std::string::npos; at = Json.find(label, at + 1))
-    numbers.push_back(std::strtod(Json.c_str() + at + label.size(), nullptr));
-  return numbers;
-}
-
 std::string Render(const std::string& In, const std::string& Out, const std::string& Options) {
   return "render " + std::string(FAKE_GAIN) + " " + In + " " + Out + " --json " + Options;
 }

@@ -135,6 +135,12 @@ TCommand FinishRender(TRenderState& State, std::vector<std::string>& Positional,
   return Options;
 }
 
+TMeasureOptions FinishMeasure(TMeasureOptions& Options, std::vector<std::string>& Positional, const std::string&) {
+  if (Positional.empty()) throw EUsageError("no files to measure; see vsthost measure --help");
+  Options.InputPaths = Positional;
+  return Options;
+}
+
 TBenchOptions FinishBench(TBenchOptions& Options, std::vector<std::string>& Positional, const std::string& Default) {
   Options.PluginPath = TakePlugin(Positional, 0, Default, "bench");
   return Options;
@@ -199,6 +205,20 @@ TSubcommand<TCommand> RenderEntry() {
       FinishRender);
 }
 
+TSubcommand<TCommand> MeasureEntry() {
+  using S = TMeasureOptions;
+  return MakeSubcommand<TCommand, S>(
+      {"measure",
+       "measures audio files as render measures its input, writing nothing",
+       {"FILE... [OPTIONS]"},
+       "Gives each FILE's integrated loudness (LUFS), loudness range (LU) and true peak (dBTP) as EBU R128 "
+       "measures them, the figures render gives of its input, with the sample peak and the RMS level of all "
+       "channels (dBFS). Opens nothing for writing.",
+       {"vsthost measure speech.wav music.flac", "vsthost measure episodes/*.wav --json"},
+       {}},
+      {{"--json", "", "the figures as JSON", [](S& M, const std::string&) { M.Json = true; }}}, FinishMeasure);
+}
+
 TSubcommand<TCommand> BenchEntry() {
   using S = TBenchOptions;
   return MakeSubcommand<TCommand, S>(
@@ -240,7 +260,8 @@ TSubcommand<TCommand> EditEntry() {
 }
 
 const std::vector<TSubcommand<TCommand>>& Subcommands() {
-  static const std::vector<TSubcommand<TCommand>> Table{InfoEntry(), RenderEntry(), BenchEntry(), EditEntry()};
+  static const std::vector<TSubcommand<TCommand>> Table{InfoEntry(), RenderEntry(), MeasureEntry(), BenchEntry(),
+                                                        EditEntry()};
   return Table;
 }
 

@@ -9,6 +9,7 @@
 #include "Batch.h"
 #include "Bench.h"
 #include "Edit.h"
+#include "Measure.h"
 #include "Render.h"
 #include "Subcommand.h"
 
@@ -22,7 +23,8 @@ struct TPrintCommand {
   std::string Text;
 };
 
-using TCommand = std::variant<TPrintCommand, TInfoCommand, TRenderOptions, TBatchOptions, TBenchOptions, TEditOptions>;
+using TCommand = std::variant<TPrintCommand, TInfoCommand, TRenderOptions, TBatchOptions, TMeasureOptions,
+                              TBenchOptions, TEditOptions>;
 
 // Throws EUsageError for a command line that does not parse.
 TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& DefaultPlugin);

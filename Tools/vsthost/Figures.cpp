@@ -11,3 +11,5 @@ std::string Fixed(double Value, int Decimals) {
 std::string FigureText(const std::optional<double>& Value, int Decimals, const std::string& Missing) {
   return Value ? Fixed(*Value, Decimals) : Missing;
 }
+
+std::string JsonFigure(const std::optional<double>& Value) { return FigureText(Value, 2, "null"); }

@@ -6,3 +6,5 @@
 
 std::string Fixed(double Value, int Decimals);
 std::string FigureText(const std::optional<double>& Value, int Decimals, const std::string& Missing = "none");
+// A figure in JSON: two decimals, null when missing.
+std::string JsonFigure(const std::optional<double>& Value);

@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string JsonFigure(const std::optional<double>& Value) { return FigureText(Value, 2, "null"); }
-
 // One row of the loudness table: a name, the input's and the output's figure, the unit.
 void PrintLoudnessRow(std::ostream& Out, const char* Name, const std::optional<double>& Input,
                       const std::optional<double>& Output, const char* Unit) {

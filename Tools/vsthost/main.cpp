@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "InfoFormat.h"
 #include "Interruption.h"
+#include "MeasureReport.h"
 #include "RenderReport.h"
 
 namespace {
@@ -62,6 +63,23 @@ struct TRunner {
     const auto Failed = std::count_if(Results.begin(), Results.end(), [](auto& R) { return !R.Summary; });
     if (Failed) std::fprintf(stderr, "vsthost: %d of %zu files failed\n", static_cast<int>(Failed), Results.size());
     return Failed ? 1 : 0;
+  }
+
+  // Each file that fails is told on standard error and marked in the table.
+  int operator()(const TMeasureOptions& Options) const {
+    std::vector<TMeasureResult> Results;
+    for (const std::string& Path : Options.InputPaths) {
+      TMeasureResult& Result = Results.emplace_back(TMeasureResult{Path, std::nullopt, ""});
+      try {
+        Result.Measurement = Measure(Path);
+      } catch (const std::exception& E) {
+        Result.Error = E.what();
+        std::fprintf(stderr, "vsthost: %s\n", E.what());
+      }
+    }
+    Options.Json ? PrintMeasureJson(Results, std::cout) : PrintMeasureTable(Results, std::cout);
+    if (Options.Json) std::cout << "\n";
+    return std::all_of(Results.begin(), Results.end(), [](auto& R) { return R.Measurement.has_value(); }) ? 0 : 1;
   }
 
   int operator()(const TBenchOptions& Options) const {

@@ -9,12 +9,14 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "AudioFile.h"
 #include "BatchProgress.h"
 #include "FileClaims.h"
 #include "FileRenderer.h"
+#include "InputTree.h"
 #include "Host/HostError.h"
 
 namespace {
@@ -26,29 +28,35 @@ constexpr auto kRedraw = std::chrono::milliseconds(200);
 std::vector<TBatchResult> Outputs(const TBatchOptions& Options) {
   std::vector<TBatchResult> Results;
   std::map<std::string, std::string> ByName;
-  for (const std::string& Input : Options.InputPaths) {
-    const std::string Name = fs::path(Input).filename().string();
-    const auto [Earlier, Fresh] = ByName.emplace(Name, Input);
-    if (!Fresh) throw EHostError("two inputs are named " + Name + " (" + Earlier->second + " and " + Input + ")");
+  for (const TBatchInput& Input : BatchInputs(Options.InputPaths, Options.Recursive, Options.OutputDirectory)) {
+    const auto [Earlier, Fresh] = ByName.emplace(Input.Relative, Input.Path);
+    if (!Fresh)
+      throw EHostError("two inputs are named " + Input.Relative + " (" + Earlier->second + " and " + Input.Path + ")");
     TBatchResult Result;
-    Result.Files.InputPath = Input;
-    Result.Files.OutputPath = (fs::path(Options.OutputDirectory) / Name).string();  // until NameOutput knows its format
+    Result.Files.InputPath = Input.Path;
+    Result.Files.OutputPath = (fs::path(Options.OutputDirectory) / Input.Relative).string();  // until NameOutput
+    Result.Name = Input.Relative;
     Results.push_back(Result);
   }
   return Results;
 }
 
-void MakeDirectory(const std::string& Path) {
-  std::error_code Error;
-  fs::create_directories(Path, Error);
-  if (Error || !fs::is_directory(Path)) throw EHostError("cannot make the output directory " + Path);
+// The output folder and every folder under it that an output goes into.
+void MakeDirectories(const std::vector<TBatchResult>& Results, const TBatchOptions& Options) {
+  std::set<fs::path> Folders{Options.OutputDirectory};
+  for (const TBatchResult& R : Results) Folders.insert(fs::path(R.Files.OutputPath).parent_path());
+  for (const fs::path& Folder : Folders) {
+    std::error_code Error;
+    fs::create_directories(Folder, Error);
+    if (Error || !fs::is_directory(Folder)) throw EHostError("cannot make the output directory " + Folder.string());
+  }
 }
 
 // An output keeps its input's name, with the extension of the container it is written in.
 void NameOutput(TRenderFiles& Files, int InputFormat, const TBatchOptions& Options) {
   const fs::path Input(Files.InputPath);
   TOutputName Output = BatchOutputName(Input.filename().string(), InputFormat, Options.Settings.OutputFormat);
-  Files.OutputPath = (fs::path(Options.OutputDirectory) / Output.Name).string();
+  Files.OutputPath = (fs::path(Files.OutputPath).parent_path() / Output.Name).string();
   Files.FormatNote = std::move(Output.Note);
 }
 
@@ -60,7 +68,7 @@ struct TChecked {
 
 // Claims every input, then every output; a file that cannot be rendered gets its error in its result.
 std::vector<TChecked> CheckFiles(std::vector<TBatchResult>& Results, const TBatchOptions& Options) {
-  TFileClaims Claims(Options.Force, "; choose another --out-dir");
+  TFileClaims Claims(Options.Force, "; choose another --out-dir", Options.DryRun);
   const auto Check = [](TBatchResult& R, const std::function<void()>& Step) {
     if (!R.Error.empty()) return;
     try {
@@ -75,6 +83,8 @@ std::vector<TChecked> CheckFiles(std::vector<TBatchResult>& Results, const TBatc
     Check(Results[I], [&, &Files = Results[I].Files] {
       const TAudioFormat Format = TAudioReader(Files.InputPath).Format();
       NameOutput(Files, Format.FileFormat, Options);
+      Results[I].PlannedFormat =
+          OutputFormatFor(Files.OutputPath, Format.FileFormat, Options.Settings.OutputFormat).Name;
       const std::int64_t Frames = Format.Frames;
       Checked[I] = {Frames * (Options.Settings.TargetLoudness_LUFS ? 2 : 1),
                     Claims.ClaimOutput(Files.OutputPath, "output", Files.InputPath)};
@@ -90,7 +100,7 @@ std::string NamingInput(const std::string& Message, const std::string& Input) {
 // Reports the end of a file: done, or its error naming its input.
 void Finish(TBatchResult& Result, TBatchProgress& Progress, const TBatchProgress::TFile& File) {
   if (!Result.Error.empty()) Result.Error = NamingInput(Result.Error, Result.Files.InputPath);
-  Progress.Finished(File, fs::path(Result.Files.InputPath).filename().string(), Result.Error);
+  Progress.Finished(File, Result.Name, Result.Error);
 }
 
 void RenderOne(TFileRenderer& Renderer, TBatchResult& Result, TBatchProgress& Progress, const TChecked& Checked) {
@@ -124,9 +134,9 @@ void OnWorkers(int Jobs, const std::function<void()>& Work, const std::function<
   for (std::thread& Worker : Workers) Worker.join();
 }
 
-int JobsFor(const TBatchOptions& Options) {
+int JobsFor(const TBatchOptions& Options, std::size_t Files) {
   const int Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::clamp(Options.Jobs > 0 ? Options.Jobs : Cores, 1, static_cast<int>(Options.InputPaths.size()));
+  return std::clamp(Options.Jobs > 0 ? Options.Jobs : Cores, 1, std::max(1, static_cast<int>(Files)));
 }
 
 }  // namespace
@@ -136,8 +146,13 @@ std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options) {
   TRenderSettings Settings = Options.Settings;
   Settings.InputTruePeak = Options.Json;  // the table leaves it out
   const TFileRenderer Prepared(Settings);
-  MakeDirectory(Options.OutputDirectory);
+  if (!Options.DryRun) MakeDirectories(Results, Options);
   const std::vector<TChecked> Checked = CheckFiles(Results, Options);
+  if (Options.DryRun) {
+    for (TBatchResult& R : Results)
+      if (!R.Error.empty()) R.Error = NamingInput(R.Error, R.Files.InputPath);
+    return Results;
+  }
   std::int64_t Expected = 0;
   for (const TChecked& C : Checked) Expected += C.Frames;
 
@@ -150,6 +165,6 @@ std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options) {
     for (std::size_t I; (I = Next++) < Results.size();)
       if (Results[I].Error.empty()) RenderOne(Renderer, Results[I], Progress, Checked[I]);
   };
-  OnWorkers(JobsFor(Options), Work, [&] { Progress.Tick(); });
+  OnWorkers(JobsFor(Options, Results.size()), Work, [&] { Progress.Tick(); });
   return Results;
 }

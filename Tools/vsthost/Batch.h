@@ -15,18 +15,24 @@ struct TBatchOptions {
   int Jobs = 0;        // 0: one per core
   bool Force = false;  // existing files may be replaced
   bool Json = false;
+  bool Recursive = false;  // a folder among the inputs gives every audio file under it
+  bool DryRun = false;     // checks and names every output, writing nothing
 };
 
 struct TBatchResult {
   TRenderFiles Files;
   std::optional<TRenderSummary> Summary;  // none: the file failed
   std::string Error;                      // why, naming the file
+  std::string Name;                       // the output's path under the output folder
+  std::string PlannedFormat;              // with DryRun: the format the output would be written in
 };
 
 // Each input goes into OutputDirectory (made when missing) under its own file
-// name, with the extension of the container it is written in (BatchOutputName). Throws EHostError before any work
-// when the plug-in or the settings fail, two inputs share a name, or the
-// directory cannot be made. A file that fails, before any work when its files
+// name, with --recursive under its path in the folder given (BatchInputs), with
+// the extension of the container it is written in (BatchOutputName). Throws
+// EHostError before any work when the plug-in or the settings fail, two
+// outputs share a name, or a folder cannot be made. DryRun stops after the
+// checks, making no folder. A file that fails, before any work when its files
 // show it (TFileClaims) or while it renders, is reported on standard error
 // and in its result; the others go on.
 std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options);

@@ -1,8 +1,5 @@
 #include "CommandLine.h"
 
-#include <sndfile.h>
-#include <strings.h>
-
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "HelpText.h"
+#include "InputTree.h"
 
 namespace {
 
@@ -56,23 +54,6 @@ std::string TakePlugin(std::vector<std::string>& Positional, std::size_t Own, co
   return Plugin;
 }
 
-// Whether a path names an audio file by its extension, in any format libsndfile knows.
-bool NamesAudioFile(const std::string& Path) {
-  const std::string Extension = std::filesystem::path(Path).extension().string();
-  if (Extension.size() < 2) return false;
-  int Count = 0;
-  sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &Count, sizeof Count);
-  for (int I = 0; I < Count; ++I) {
-    SF_FORMAT_INFO Info{};
-    Info.format = I;
-    sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &Info, sizeof Info);
-    if (strcasecmp(Extension.c_str() + 1, Info.extension) == 0) return true;
-  }
-  for (const char* Other : {".aif", ".mp3", ".ogg", ".opus"})  // names libsndfile's table does not give
-    if (strcasecmp(Extension.c_str(), Other) == 0) return true;
-  return false;
-}
-
 // render IN OUT takes one input: a list of audio files (a shell's glob) is
 // refused, rather than its first taken as the plug-in or its last as the output.
 void RefuseFilesWithoutOutDir(const std::vector<std::string>& Positional) {
@@ -108,6 +89,7 @@ TInfoCommand FinishInfo(TInfoCommand& Command, std::vector<std::string>& Positio
 struct TRenderState : TRenderOptions {
   std::string OutDirectory;
   std::optional<int> Jobs;
+  bool Recursive = false;
 };
 
 // With --out-dir the positionals are [PLUGIN] IN...: the plug-in is the first when it names a .so file.
@@ -115,7 +97,14 @@ TBatchOptions BatchFrom(const TRenderState& Render, const std::vector<std::strin
                         const std::string& DefaultPlugin) {
   if (!Render.PlotPath.empty() || !Render.CsvPath.empty())
     throw EUsageError("--plot and --csv name one file; they cannot be used with --out-dir");
-  TBatchOptions Batch{Render, {}, Render.OutDirectory, Render.Jobs.value_or(0), Render.Force, Render.Json};
+  TBatchOptions Batch{.Settings = Render,
+                      .InputPaths = {},
+                      .OutputDirectory = Render.OutDirectory,
+                      .Jobs = Render.Jobs.value_or(0),
+                      .Force = Render.Force,
+                      .Json = Render.Json,
+                      .Recursive = Render.Recursive,
+                      .DryRun = Render.DryRun};
   const std::string First = Positional.empty() ? "" : Positional.front();
   const bool Plugin = First.size() > 3 && First.compare(First.size() - 3, 3, ".so") == 0;
   Batch.Settings.PluginPath = Plugin ? First : DefaultPlugin;
@@ -127,6 +116,7 @@ TBatchOptions BatchFrom(const TRenderState& Render, const std::vector<std::strin
 TCommand FinishRender(TRenderState& State, std::vector<std::string>& Positional, const std::string& Default) {
   if (!State.OutDirectory.empty()) return BatchFrom(State, Positional, Default);
   if (State.Jobs) throw EUsageError("--jobs needs --out-dir");
+  if (State.Recursive) throw EUsageError("--recursive needs --out-dir");
   RefuseFilesWithoutOutDir(Positional);
   TRenderOptions Options = State;
   Options.PluginPath = TakePlugin(Positional, 2, Default, "render");
@@ -177,7 +167,8 @@ TSubcommand<TCommand> RenderEntry() {
        "output is written only when all of it succeeded.",
        {"vsthost render speech.wav leveled.wav --set Ratio=4:1 --set Attack=0.5ms --set Release=200ms",
         "vsthost render speech.wav leveled.flac --target-lufs -16 --true-peak-max -1 --plot leveled.png",
-        "vsthost render speech.wav music.wav --out-dir leveled --jobs 2 --set Input=12dB"},
+        "vsthost render speech.wav music.wav --out-dir leveled --jobs 2 --set Input=12dB",
+        "vsthost render --recursive episodes --out-dir leveled --target-lufs -16 --dry-run"},
        {}},
       Joined(RunOptions<S>(),
              {{"--target-lufs", "LUFS",
@@ -201,7 +192,13 @@ TSubcommand<TCommand> RenderEntry() {
               {"--out-dir", "DIR", "renders every IN into DIR under its own name",
                [](S& R, const std::string& V) { R.OutDirectory = V; }},
               {"--jobs", "N", "with --out-dir: files rendered at once (default: one per core)",
-               [](S& R, const std::string& V) { R.Jobs = Integer("--jobs", V, 1, 1024); }}}),
+               [](S& R, const std::string& V) { R.Jobs = Integer("--jobs", V, 1, 1024); }},
+              {"--recursive", "",
+               "with --out-dir: an IN that is a folder gives every audio file under it, each rendered into the "
+               "same path under DIR",
+               [](S& R, const std::string&) { R.Recursive = true; }},
+              {"--dry-run", "", "checks every file and prints what would be written where, writing nothing",
+               [](S& R, const std::string&) { R.DryRun = true; }}}),
       FinishRender);
 }
 
@@ -214,7 +211,7 @@ TSubcommand<TCommand> MeasureEntry() {
        "Gives each FILE's integrated loudness (LUFS), loudness range (LU) and true peak (dBTP) as EBU R128 "
        "measures them, the figures render gives of its input, with the sample peak and the RMS level of all "
        "channels (dBFS). Opens nothing for writing.",
-       {"vsthost measure speech.wav music.flac", "vsthost measure episodes/*.wav --json"},
+       {"vsthost measure speech.wav music.wav", "vsthost measure episodes/*.wav --json"},
        {}},
       {{"--json", "", "the figures as JSON", [](S& M, const std::string&) { M.Json = true; }}}, FinishMeasure);
 }

@@ -47,11 +47,13 @@ void TFileClaims::RefuseClash(const TClaim& Earlier, const std::string& Path, co
 }
 
 bool TFileClaims::ClaimOutput(const std::string& Path, const std::string& Kind, const std::string& Source) {
-  const std::string Directory = Folder(Path);
+  std::string Directory = Folder(Path);
   struct stat Status {};
+  while (FFoldersToBeMade && stat(Directory.c_str(), &Status) != 0 && errno == ENOENT && Directory != ".")
+    Directory = Folder(Directory);
   if (stat(Directory.c_str(), &Status) != 0) throw EHostError(SystemError("cannot write", Path, errno));
   if (access(Directory.c_str(), W_OK | X_OK) != 0) throw EHostError(SystemError("cannot write", Path, errno));
-  TIdentity Identity{Status.st_dev, Status.st_ino, std::filesystem::path(Path).filename().string()};
+  TIdentity Identity{Status.st_dev, Status.st_ino, std::filesystem::path(Path).lexically_relative(Directory).string()};
   const bool Exists = lstat(Path.c_str(), &Status) == 0;
   if (Exists && stat(Path.c_str(), &Status) == 0) {
     if (S_ISDIR(Status.st_mode)) throw EHostError(SystemError("cannot write", Path, EISDIR));

@@ -12,8 +12,11 @@
 
 class TFileClaims {
  public:
-  // Hint ends the message of an output that would replace an input or an existing file.
-  TFileClaims(bool Force, std::string Hint) : FForce(Force), FHint(std::move(Hint)) {}
+  // Hint ends the message of an output that would replace an input or an
+  // existing file. FoldersToBeMade: an output's missing folders count as
+  // made, checked where the nearest existing folder above them stands.
+  TFileClaims(bool Force, std::string Hint, bool FoldersToBeMade = false)
+      : FForce(Force), FFoldersToBeMade(FoldersToBeMade), FHint(std::move(Hint)) {}
 
   // Throws EHostError when the input does not exist or is a folder.
   void ClaimInput(const std::string& Path);
@@ -27,7 +30,7 @@ class TFileClaims {
   struct TIdentity {
     dev_t Device = 0;
     ino_t Inode = 0;
-    std::string Name;  // of a file yet to be made in the folder Device, Inode
+    std::string Name;  // of a file yet to be made in the folder Device, Inode (a path under it)
     bool operator==(const TIdentity&) const = default;
   };
   struct TClaim {
@@ -38,7 +41,7 @@ class TFileClaims {
   void RefuseClash(const TClaim& Earlier, const std::string& Path, const std::string& Kind,
                    const std::string& Source) const;
 
-  bool FForce;
+  bool FForce, FFoldersToBeMade;
   std::string FHint;
   std::vector<TClaim> FClaims;
 };

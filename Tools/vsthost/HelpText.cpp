@@ -9,8 +9,8 @@ constexpr std::size_t kOptionColumn = 26;   // where an option's help starts
 constexpr std::size_t kCommandColumn = 10;  // where a command's summary starts
 
 const char kExitStatus[] =
-    "Exit status: 0 when all is done; 1 when the command failed (with --out-dir: when any file failed); "
-    "2 when the command line is wrong; 128 + N when signal N stopped it.";
+    "Exit status: 0 when all is done; 1 when the command failed (with --out-dir or measure: when any file "
+    "failed); 2 when the command line is wrong; 128 + N when signal N stopped it.";
 
 // The words of Text in lines of at most kWidth, each after Indent; each line of Text is a paragraph.
 std::string Wrapped(const std::string& Text, const std::string& Indent) {

@@ -1,5 +1,6 @@
 #include "Render.h"
 
+#include "AudioFile.h"
 #include "FileClaims.h"
 #include "FileRenderer.h"
 #include "OutputFormat.h"
@@ -28,4 +29,12 @@ TRenderSummary Render(const TRenderOptions& Options) {
   TRenderSummary Summary = Renderer.Render(Options, Progress);
   Summary.Replaced = std::move(Replaced);
   return Summary;
+}
+
+TRenderPlan PlanRender(const TRenderOptions& Options) {
+  TRenderPlan Plan{"", CheckFiles(Options)};
+  const TFileRenderer Prepared(Options);
+  const int InputFormat = TAudioReader(Options.InputPath).Format().FileFormat;
+  Plan.OutputFormat = OutputFormatFor(Options.OutputPath, InputFormat, Options.OutputFormat).Name;
+  return Plan;
 }

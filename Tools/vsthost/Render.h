@@ -47,6 +47,8 @@ struct TRenderFiles {
 struct TRenderOptions : TRenderSettings, TRenderFiles {
   bool Force = false;  // existing files may be replaced
   bool Json = false;   // the summary as JSON
+  // Checks, and tells what would be written, writing nothing.
+  bool DryRun = false;
 };
 
 struct TRenderSummary {
@@ -72,3 +74,12 @@ struct TRenderSummary {
 // otherwise, leaving no output behind. The output's figures measure its
 // samples as its format holds them.
 TRenderSummary Render(const TRenderOptions& Options);
+
+// What a render would write: the output's format and the existing files it
+// would replace. Makes every check Render makes before any work (the files,
+// the plug-in and its settings, the format) and throws EHostError as it does.
+struct TRenderPlan {
+  std::string OutputFormat;
+  std::vector<std::string> Replaced;
+};
+TRenderPlan PlanRender(const TRenderOptions& Options);

@@ -25,11 +25,6 @@ void PrintLoudnessJson(std::ostream& Out, const TLoudness& Loudness) {
       << ", \"truePeakDbtp\": " << JsonFigure(Loudness.TruePeak_dBTP) << "}";
 }
 
-// A batch's name for a file in its table.
-std::string FileName(const TBatchResult& Result) {
-  return std::filesystem::path(Result.Files.InputPath).filename().string();
-}
-
 void PrintJsonTexts(std::ostream& Out, const std::vector<std::string>& Texts) {
   Out << "[";
   for (std::size_t I = 0; I < Texts.size(); ++I) Out << (I ? ", " : "") << JsonQuote(Texts[I]);
@@ -131,13 +126,13 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
 void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string& Directory, std::ostream& Out) {
   std::size_t Width = 4;
   int Rendered = 0, Replaced = 0;
-  for (const TBatchResult& R : Results) Width = std::max(Width, TextCells(FileName(R)));
+  for (const TBatchResult& R : Results) Width = std::max(Width, TextCells(R.Name));
   char Row[512];
   std::snprintf(Row, sizeof Row, "  %8s %8s  %7s %7s  %8s  %9s\n", "LUFS in", "LUFS out", "LRA in", "LRA out",
                 "dBTP out", "Output dB");
   Out << PaddedToCells("file", Width) << Row;
   for (const TBatchResult& R : Results) {
-    Out << PaddedToCells(FileName(R), Width);
+    Out << PaddedToCells(R.Name, Width);
     if (!R.Summary) {
       Out << "  failed\n";  // its message went to standard error as it failed
       continue;
@@ -152,7 +147,7 @@ void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string
     Replaced += static_cast<int>(S.Replaced.size());
   }
   for (const TBatchResult& R : Results)
-    if (R.Summary && !R.Files.FormatNote.empty()) Out << FileName(R) << ": " << R.Files.FormatNote << "\n";
+    if (R.Summary && !R.Files.FormatNote.empty()) Out << R.Name << ": " << R.Files.FormatNote << "\n";
   Out << Rendered << " of " << Results.size() << " files rendered into " << Directory;
   if (Replaced) Out << ", replacing " << Replaced << " existing file(s) (--force)";
   Out << "\n";
@@ -169,8 +164,11 @@ void PrintReportJson(const TRenderSettings& Settings, const std::vector<TBatchRe
     const TBatchResult& R = Results[I];
     Out << (I ? ",\n " : "\n ");
     if (!R.Summary) {
-      Out << "{\"status\": \"failed\", \"input\": " << JsonQuote(R.Files.InputPath)
-          << ", \"output\": " << JsonQuote(R.Files.OutputPath) << ", \"error\": " << JsonQuote(R.Error) << "}";
+      Out << "{\"status\": " << (R.Error.empty() ? "\"planned\"" : "\"failed\"")
+          << ", \"input\": " << JsonQuote(R.Files.InputPath) << ", \"output\": " << JsonQuote(R.Files.OutputPath)
+          << (R.Error.empty() ? ", \"outputFormat\": " + JsonQuote(R.PlannedFormat)
+                              : ", \"error\": " + JsonQuote(R.Error))
+          << "}";
       continue;
     }
     PrintDoneJson(*R.Summary, R.Files, Out);
@@ -178,6 +176,18 @@ void PrintReportJson(const TRenderSettings& Settings, const std::vector<TBatchRe
     Clipped += R.Summary->ClippedSamples;
     NonFinite += R.Summary->NonFiniteInputSamples;
   }
-  Out << "\n],\n \"done\": " << Done << ", \"failed\": " << static_cast<std::int64_t>(Results.size()) - Done
-      << ", \"clipped\": " << Clipped << ", \"nonFinite\": " << NonFinite << "}";
+  const auto Failed = std::count_if(Results.begin(), Results.end(), [](auto& R) { return !R.Error.empty(); });
+  Out << "\n],\n \"done\": " << Done << ", \"failed\": " << Failed << ", \"clipped\": " << Clipped
+      << ", \"nonFinite\": " << NonFinite << "}";
+}
+
+void PrintPlan(const std::vector<TBatchResult>& Results, std::ostream& Out) {
+  for (const TBatchResult& R : Results)
+    if (R.Error.empty())
+      Out << "would write " << R.Files.OutputPath << " (" << R.PlannedFormat << ") from " << R.Files.InputPath << "\n";
+  for (const TBatchResult& R : Results)
+    if (R.Error.empty() && !R.Files.FormatNote.empty()) Out << R.Name << ": " << R.Files.FormatNote << "\n";
+  const auto Failed = std::count_if(Results.begin(), Results.end(), [](auto& R) { return !R.Error.empty(); });
+  Out << "--dry-run: nothing written; " << Results.size() - Failed << " of " << Results.size()
+      << " files would be rendered\n";
 }

@@ -20,8 +20,13 @@ void PrintRenderWarnings(const TRenderSummary& Summary, const TRenderFiles& File
 // One row per file with its loudness and range before and after, its true
 // peak after and the Output a target chose; a failed file's row says why.
 void PrintBatchTable(const std::vector<TBatchResult>& Results, const std::string& Directory, std::ostream& Out);
+// What a --dry-run would write: each output, its format and its input; the
+// files that failed their checks were told on standard error.
+void PrintPlan(const std::vector<TBatchResult>& Results, std::ostream& Out);
+
 // The report for a program, of a single render and a batch alike: the
 // settings, the format --format and --bits asked for, each file (done with
 // its summary, or failed with its error) and the counts of files done and
-// failed, of samples clipped and of input samples not finite.
+// failed, of samples clipped and of input samples not finite. With --dry-run
+// a file that passed its checks is "planned", with the format it would take.
 void PrintReportJson(const TRenderSettings& Settings, const std::vector<TBatchResult>& Results, std::ostream& Out);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "CommandLine.h"
@@ -11,6 +12,36 @@
 #include "RenderReport.h"
 
 namespace {
+
+// Prints what a --dry-run would write, its failures on standard error; the exit status.
+int Planned(const std::vector<TBatchResult>& Results, const TRenderSettings& Settings, bool Json) {
+  for (const TBatchResult& R : Results)
+    if (!R.Error.empty()) std::fprintf(stderr, "vsthost: %s\n", R.Error.c_str());
+  Json ? PrintReportJson(Settings, Results, std::cout) : PrintPlan(Results, std::cout);
+  if (Json) std::cout << "\n";
+  return std::all_of(Results.begin(), Results.end(), [](auto& R) { return R.Error.empty(); }) ? 0 : 1;
+}
+
+// A single render's files, reported as a batch's are.
+TBatchResult SingleResult(const TRenderOptions& Options) {
+  TBatchResult Result;
+  Result.Files = Options;
+  Result.Name = std::filesystem::path(Options.InputPath).filename().string();
+  return Result;
+}
+
+// A single render's --dry-run: its checks, and what it would write.
+int DryRun(const TRenderOptions& Options) {
+  TBatchResult Result = SingleResult(Options);
+  try {
+    Result.PlannedFormat = PlanRender(Options).OutputFormat;
+  } catch (const EUsageError&) {
+    throw;
+  } catch (const std::exception& E) {
+    Result.Error = E.what();
+  }
+  return Planned({Result}, Options, Options.Json);
+}
 
 // Runs a command; returns the exit status.
 struct TRunner {
@@ -28,6 +59,7 @@ struct TRunner {
 
   // With --json a failure, too, is reported on standard output, in the report a batch gives.
   int operator()(const TRenderOptions& Options) const {
+    if (Options.DryRun) return DryRun(Options);
     const TInterruption Interruption;
     if (!Options.Json) {
       const TRenderSummary Summary = Render(Options);
@@ -35,7 +67,7 @@ struct TRunner {
       PrintRenderSummary(Summary, Options, std::cout);
       return 0;
     }
-    TBatchResult Result{Options, std::nullopt, ""};
+    TBatchResult Result = SingleResult(Options);
     try {
       Result.Summary = Render(Options);
       PrintRenderWarnings(*Result.Summary, Options, std::cerr);
@@ -52,6 +84,7 @@ struct TRunner {
   int operator()(const TBatchOptions& Options) const {
     const TInterruption Interruption;
     const std::vector<TBatchResult> Results = RenderBatch(Options);
+    if (Options.DryRun) return Planned(Results, Options.Settings, Options.Json);
     for (const TBatchResult& R : Results)
       if (R.Summary) PrintRenderWarnings(*R.Summary, R.Files, std::cerr);
     if (Options.Json) {

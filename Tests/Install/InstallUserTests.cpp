@@ -151,6 +151,16 @@ TEST_F(InstallUser, TheInstalledVsthostLoadsTheInstalledLibrary) {
   EXPECT_NE(Info.Output.find("Effect       Ombrel Leveling Amplifier\n"), std::string::npos) << Info.Output;
 }
 
+// Given no PLUGIN, vsthost in ~/.local/bin finds the library in ~/.vst; none in ~/.local/lib/vst.
+TEST_F(InstallUser, TheInstalledVsthostFindsTheUsersLibraryWithoutBeingTold) {
+  Install();
+  const TRun Info = RunAsUser(Home, {(Home / ".local/bin/vsthost").string(), "info"});
+  EXPECT_EQ(Info.Status, 0) << Info.Output;
+  EXPECT_NE(Info.Output.find("Plug-in      " + (Home / ".vst/OmbrelLevelingAmplifier.so").string() + "\n"),
+            std::string::npos)
+      << Info.Output;
+}
+
 // The manual beside each installed library, where its logo looks (OmbrelManual.h).
 TEST_F(InstallUser, TheLogoFindsTheManualBesideEachInstalledLibrary) {
   Install();
@@ -245,6 +255,44 @@ TEST_F(InstallComponents, TheLogoFindsTheManualInThePrefix) {
   ASSERT_TRUE(fs::is_regular_file(Bundled));
   EXPECT_EQ(FindOmbrelManual(Prefix / "lib/vst3" / kVst3Folder / "Ombrel Leveling Amplifier.so"),
             fs::canonical(Bundled));
+}
+
+// Given no PLUGIN, <prefix>/bin/vsthost loads <prefix>/lib/vst's library, else
+// ~/.vst's, else says where it looked. A file in ~/.vst that is no plug-in
+// shows which of the two was loaded.
+TEST_F(InstallComponents, TheInstalledVsthostFindsTheLibraryBesideItThenInTheUsersFolder) {
+  for (const char* Component : {"vst2", "vsthost"}) {
+    const TRun Installed = CMakeInstall({"--component", Component});
+    ASSERT_EQ(Installed.Status, 0) << Installed.Output;
+  }
+  const fs::path Prefix = Home / "prefix", Beside = Prefix / "lib/vst/OmbrelLevelingAmplifier.so",
+                 Users = Home / ".vst/OmbrelLevelingAmplifier.so", Kept = Home / "kept.so";
+  fs::copy_file(Beside, Kept);
+  const struct {
+    bool InPrefix;
+    std::string InUsersFolder;  // "": none; "plug-in": the library; else a file of that text
+    int Status;
+    std::string Message;
+  } Cases[] = {
+      {true, "", 0, "Plug-in      " + Beside.string() + "\n"},
+      {true, "not a plug-in", 0, "Plug-in      " + Beside.string() + "\n"},
+      {false, "plug-in", 0, "Plug-in      " + Users.string() + "\n"},
+      {false, "", 1,
+       "vsthost: no PLUGIN given, and no Ombrel Leveling Amplifier in " + Beside.string() + " or " + Users.string() +
+           "; give the plug-in's path as PLUGIN\n"},
+  };
+  for (const auto& C : Cases) {
+    fs::remove(Beside);
+    fs::remove(Users);
+    if (C.InPrefix) fs::copy_file(Kept, Beside);
+    if (C.InUsersFolder == "plug-in")
+      fs::copy_file(Kept, Users);
+    else if (!C.InUsersFolder.empty())
+      std::ofstream(Users) << C.InUsersFolder;
+    const TRun Info = RunAsUser(Home, {(Prefix / "bin/vsthost").string(), "info"});
+    EXPECT_EQ(Info.Status, C.Status) << Info.Output;
+    EXPECT_NE(Info.Output.find(C.Message), std::string::npos) << Info.Output;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The executable as a user runs it: exit status, output and one-line errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "../XvfbServer.h"
@@ -250,6 +251,16 @@ TEST(CommandLine, EditReplacesAnExistingScreenshotOnlyWithForce) {
   EXPECT_NE(forced.Out.find("(--force: replaced)"), std::string::npos) << forced.Out;
   EXPECT_EQ(PngSize(shot), (std::pair<int, int>{338, 310}));
   EXPECT_EQ(scratch.Names(), std::vector<std::string>{"editor.png"});
+}
+
+// Run from its build tree, vsthost loads the library built there, whatever the user installed.
+TEST(CommandLine, TheBuiltVsthostLoadsTheLibraryBuiltBesideIt) {
+  TScratch scratch;
+  std::filesystem::create_directories(scratch.Path("home/.vst"));
+  std::ofstream(scratch.Path("home/.vst/OmbrelLevelingAmplifier.so")) << "an older install\n";
+  const TRun run = RunHost(scratch, "info", "HOME=" + scratch.Path("home"));
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out.rfind("Plug-in      " + std::string(OMBREL_PLUGIN) + "\n", 0), 0u) << run.Out;
 }
 
 TEST(CommandLine, EditAnswersWhatItCannotShow) {

@@ -44,11 +44,11 @@ TWord WordFrom(const std::string& Text) {
 
 // The plug-in path is the first positional when there is one more than the
 // command's own positionals, else the default.
-std::string TakePlugin(std::vector<std::string>& Positional, std::size_t Own, const std::string& Default,
+std::string TakePlugin(std::vector<std::string>& Positional, std::size_t Own, const TDefaultPlugin& Default,
                        const std::string& Command) {
   if (Positional.size() != Own && Positional.size() != Own + 1)
     throw EUsageError("wrong number of arguments for " + Command + "; see vsthost " + Command + " --help");
-  if (Positional.size() == Own) return Default;
+  if (Positional.size() == Own) return Default.Path();
   const std::string Plugin = Positional.front();
   Positional.erase(Positional.begin());
   return Plugin;
@@ -81,7 +81,7 @@ std::vector<T> Joined(std::vector<T> First, const std::vector<T>& Second) {
   return First;
 }
 
-TInfoCommand FinishInfo(TInfoCommand& Command, std::vector<std::string>& Positional, const std::string& Default) {
+TInfoCommand FinishInfo(TInfoCommand& Command, std::vector<std::string>& Positional, const TDefaultPlugin& Default) {
   Command.PluginPath = TakePlugin(Positional, 0, Default, "info");
   return Command;
 }
@@ -94,7 +94,7 @@ struct TRenderState : TRenderOptions {
 
 // With --out-dir the positionals are [PLUGIN] IN...: the plug-in is the first when it names a .so file.
 TBatchOptions BatchFrom(const TRenderState& Render, const std::vector<std::string>& Positional,
-                        const std::string& DefaultPlugin) {
+                        const TDefaultPlugin& DefaultPlugin) {
   if (!Render.PlotPath.empty() || !Render.CsvPath.empty())
     throw EUsageError("--plot and --csv name one file; they cannot be used with --out-dir");
   TBatchOptions Batch{.Settings = Render,
@@ -107,13 +107,13 @@ TBatchOptions BatchFrom(const TRenderState& Render, const std::vector<std::strin
                       .DryRun = Render.DryRun};
   const std::string First = Positional.empty() ? "" : Positional.front();
   const bool Plugin = First.size() > 3 && First.compare(First.size() - 3, 3, ".so") == 0;
-  Batch.Settings.PluginPath = Plugin ? First : DefaultPlugin;
+  Batch.Settings.PluginPath = Plugin ? First : DefaultPlugin.Path();
   Batch.InputPaths.assign(Positional.begin() + (Plugin ? 1 : 0), Positional.end());
   if (Batch.InputPaths.empty()) throw EUsageError("no input files for render --out-dir; see vsthost render --help");
   return Batch;
 }
 
-TCommand FinishRender(TRenderState& State, std::vector<std::string>& Positional, const std::string& Default) {
+TCommand FinishRender(TRenderState& State, std::vector<std::string>& Positional, const TDefaultPlugin& Default) {
   if (!State.OutDirectory.empty()) return BatchFrom(State, Positional, Default);
   if (State.Jobs) throw EUsageError("--jobs needs --out-dir");
   if (State.Recursive) throw EUsageError("--recursive needs --out-dir");
@@ -125,18 +125,18 @@ TCommand FinishRender(TRenderState& State, std::vector<std::string>& Positional,
   return Options;
 }
 
-TMeasureOptions FinishMeasure(TMeasureOptions& Options, std::vector<std::string>& Positional, const std::string&) {
+TMeasureOptions FinishMeasure(TMeasureOptions& Options, std::vector<std::string>& Positional, const TDefaultPlugin&) {
   if (Positional.empty()) throw EUsageError("no files to measure; see vsthost measure --help");
   Options.InputPaths = Positional;
   return Options;
 }
 
-TBenchOptions FinishBench(TBenchOptions& Options, std::vector<std::string>& Positional, const std::string& Default) {
+TBenchOptions FinishBench(TBenchOptions& Options, std::vector<std::string>& Positional, const TDefaultPlugin& Default) {
   Options.PluginPath = TakePlugin(Positional, 0, Default, "bench");
   return Options;
 }
 
-TEditOptions FinishEdit(TEditOptions& Options, std::vector<std::string>& Positional, const std::string& Default) {
+TEditOptions FinishEdit(TEditOptions& Options, std::vector<std::string>& Positional, const TDefaultPlugin& Default) {
   Options.PluginPath = TakePlugin(Positional, 0, Default, "edit");
   return Options;
 }
@@ -275,8 +275,8 @@ const TSubcommand<TCommand>* SubcommandNamed(const std::string& Name) {
 }
 
 // "help" alone or with a subcommand's name.
-TPrintCommand Help(const std::vector<std::string>& Arguments, const std::string& DefaultPlugin) {
-  if (Arguments.empty()) return {OverviewHelp(SubcommandHelps(), DefaultPlugin)};
+TPrintCommand Help(const std::vector<std::string>& Arguments, const TDefaultPlugin& DefaultPlugin) {
+  if (Arguments.empty()) return {OverviewHelp(SubcommandHelps(), DefaultPlugin.Help())};
   const TSubcommand<TCommand>* Subcommand = SubcommandNamed(Arguments[0]);
   if (Arguments.size() > 1 || !Subcommand)
     throw EUsageError("help takes the name of a command, not \"" + Arguments.back() + "\"; see vsthost --help");
@@ -285,7 +285,7 @@ TPrintCommand Help(const std::vector<std::string>& Arguments, const std::string&
 
 }  // namespace
 
-TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& DefaultPlugin) {
+TCommand ParseCommandLine(int Argc, const char* const* Argv, const TDefaultPlugin& DefaultPlugin) {
   const std::string Command = Argc > 1 ? Argv[1] : "";
   const std::vector<std::string> Arguments(Argv + std::min(Argc, 2), Argv + Argc);
   if (const TSubcommand<TCommand>* Subcommand = SubcommandNamed(Command)) {

@@ -27,4 +27,4 @@ using TCommand = std::variant<TPrintCommand, TInfoCommand, TRenderOptions, TBatc
                               TBenchOptions, TEditOptions>;
 
 // Throws EUsageError for a command line that does not parse.
-TCommand ParseCommandLine(int Argc, const char* const* Argv, const std::string& DefaultPlugin);
+TCommand ParseCommandLine(int Argc, const char* const* Argv, const TDefaultPlugin& DefaultPlugin);

@@ -61,14 +61,14 @@ std::string ExampleLines(const std::vector<std::string>& Examples) {
 
 }  // namespace
 
-std::string OverviewHelp(const std::vector<TSubcommandHelp>& Subcommands, const std::string& DefaultPlugin) {
+std::string OverviewHelp(const std::vector<TSubcommandHelp>& Subcommands, const std::string& DefaultPluginHelp) {
   std::string Out = "vsthost: a command-line host for Linux VST 2.4 plug-ins.\n\n";
   for (std::size_t I = 0; I < Subcommands.size(); ++I) Out += UsageLines(Subcommands[I], I ? "       " : "usage: ");
   Out += "       vsthost --version\n\nCommands (vsthost COMMAND --help tells one of them):\n";
   for (const TSubcommandHelp& Subcommand : Subcommands)
     Out += Padded("  " + Subcommand.Name, kCommandColumn) + Subcommand.Summary + "\n";
   Out += "\n";
-  Out += Wrapped("PLUGIN defaults to the built Ombrel Leveling Amplifier, " + DefaultPlugin + ".", "");
+  Out += Wrapped(DefaultPluginHelp, "");
   Out += "\nExamples:\n";
   for (const TSubcommandHelp& Subcommand : Subcommands) Out += ExampleLines(Subcommand.Examples);
   return Out + "\n" + Wrapped(kExitStatus, "");

@@ -9,7 +9,7 @@
 
 // Every subcommand's usage and summary, what PLUGIN defaults to, the
 // examples of all of them and the exit statuses.
-std::string OverviewHelp(const std::vector<TSubcommandHelp>& Subcommands, const std::string& DefaultPlugin);
+std::string OverviewHelp(const std::vector<TSubcommandHelp>& Subcommands, const std::string& DefaultPluginHelp);
 
 // One subcommand's usage, notes, options, examples and the exit statuses.
 std::string SubcommandHelpText(const TSubcommandHelp& Subcommand);

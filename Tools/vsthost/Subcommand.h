@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DefaultPlugin.h"
 #include "Host/HostError.h"
 
 // A command line that does not parse; the host prints the message and exits 2.
@@ -41,7 +42,7 @@ struct TSubcommand {
   TSubcommandHelp Help;
   // The arguments after the subcommand's name; none when they ask for its help.
   // Throws EUsageError for arguments that do not parse.
-  std::function<std::optional<TCommand>(const std::vector<std::string>&, const std::string& DefaultPlugin)> Parse;
+  std::function<std::optional<TCommand>(const std::vector<std::string>&, const TDefaultPlugin&)> Parse;
 };
 
 // An option whose setter fills the subcommand's parse state.
@@ -105,10 +106,10 @@ std::optional<std::vector<std::string>> Walk(const std::vector<std::string>& Arg
 template <class TCommand, class TState>
 TSubcommand<TCommand> MakeSubcommand(
     TSubcommandHelp Help, std::vector<TOption<TState>> Options,
-    std::function<TCommand(TState&, std::vector<std::string>&, const std::string&)> Finish) {
+    std::function<TCommand(TState&, std::vector<std::string>&, const TDefaultPlugin&)> Finish) {
   for (const TOption<TState>& Option : Options) Help.Options.push_back({Option.Name, Option.Value, Option.Help});
   auto Parse = [=](const std::vector<std::string>& Arguments,
-                   const std::string& DefaultPlugin) -> std::optional<TCommand> {
+                   const TDefaultPlugin& DefaultPlugin) -> std::optional<TCommand> {
     TState State;
     std::optional<std::vector<std::string>> Positional =
         SubcommandDetail::Walk(Arguments, Options, State, Help.Name, Help.Options);

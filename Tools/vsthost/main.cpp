@@ -137,7 +137,7 @@ struct TRunner {
 
 int main(int Argc, char** Argv) {
   try {
-    return std::visit(TRunner{}, ParseCommandLine(Argc, Argv, VSTHOST_DEFAULT_PLUGIN));
+    return std::visit(TRunner{}, ParseCommandLine(Argc, Argv, TDefaultPlugin(ThisProcessPlaces())));
   } catch (const EUsageError& E) {
     std::fprintf(stderr, "vsthost: %s\n", E.what());
     return 2;

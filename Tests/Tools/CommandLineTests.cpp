@@ -263,6 +263,31 @@ TEST(CommandLine, TheBuiltVsthostLoadsTheLibraryBuiltBesideIt) {
   EXPECT_EQ(run.Out.rfind("Plug-in      " + std::string(OMBREL_PLUGIN) + "\n", 0), 0u) << run.Out;
 }
 
+// The line edit prints, pasted into a render, renders as the settings edit was given:
+// a display that reads back as itself, and a normalised value between two displays.
+TEST(CommandLine, EditPrintsItsSettingsAsSetArgumentsThatRenderTakes) {
+  const TXvfbServer Server;
+  if (Server.DisplayName().empty()) GTEST_SKIP() << "Xvfb could not start";
+  TScratch scratch;
+  WriteTestTone(scratch.Path("in.wav"), 2, 44100, 0.5);
+  const std::string settings = "--set Ratio=4:1 --set Attack=@0.3337 --set Input=12dB";
+  const TRun edit = RunHost(scratch, "edit " + std::string(OMBREL_PLUGIN) + " --silence --seconds 0.2 " + settings,
+                            "DISPLAY=" + Server.DisplayName());
+  ASSERT_EQ(edit.Status, 0) << edit.Err;
+  const std::size_t at = edit.Out.find("\n--set ");
+  ASSERT_NE(at, std::string::npos) << edit.Out;
+  const std::string line = edit.Out.substr(at + 1, edit.Out.find('\n', at + 1) - at - 1);
+  for (const char* setting : {"'Ratio=1:4'", "'Input=12 dB'", "'Attack=@0.3337'", "'Mix=100 %'"})
+    EXPECT_NE(line.find("--set " + std::string(setting)), std::string::npos) << setting << " not in " << line;
+  const std::string render = "render " + std::string(OMBREL_PLUGIN) + " " + scratch.Path("in.wav") + " ";
+  for (const auto& [out, arguments] : {std::pair{"given.wav", settings}, {"pasted.wav", line}, {"plain.wav", ""}}) {
+    const TRun run = RunHost(scratch, render + scratch.Path(out) + " " + arguments);
+    ASSERT_EQ(run.Status, 0) << arguments << ": " << run.Err;
+  }
+  EXPECT_EQ(Slurp(scratch.Path("pasted.wav")), Slurp(scratch.Path("given.wav")));
+  EXPECT_NE(Slurp(scratch.Path("plain.wav")), Slurp(scratch.Path("given.wav")));
+}
+
 TEST(CommandLine, EditAnswersWhatItCannotShow) {
   TScratch scratch;
   const struct {
@@ -272,6 +297,8 @@ TEST(CommandLine, EditAnswersWhatItCannotShow) {
       {"edit " + std::string(OMBREL_PLUGIN), "DISPLAY=", "cannot open the X display", 1},
       {"edit " + std::string(FAKE_GAIN), "DISPLAY=", "has no editor", 1},
       {"edit --after soon", "", "--after expects a number", 2},
+      {"edit " + std::string(OMBREL_PLUGIN) + " --set Ratio", "", "--set expects Name=Value", 2},
+      {"edit " + std::string(OMBREL_PLUGIN) + " --set Volume=3", "", "unknown parameter \"Volume\"", 1},
   };
   for (const auto& c : cases) {
     const TRun run = RunHost(scratch, c.Arguments, c.Environment);

@@ -62,13 +62,19 @@ void RefuseFilesWithoutOutDir(const std::vector<std::string>& Positional) {
                     " files; to render several files, use --out-dir DIR");
 }
 
+// Sets a parameter, for every command that runs a plug-in.
+template <class TState>
+TOption<TState> SetOption() {
+  return {"--set", "Name=Value",
+          "sets a parameter to a value its display shows, with or without its unit (Attack=0.5ms, Output=-6dB, "
+          "Ratio=4:1); Name=@0.25 sets the normalised value; may be given again",
+          [](TState& S, const std::string& V) { S.Settings.push_back(ParseAssignment(V)); }};
+}
+
 // The options that set how a plug-in is run, for render and bench alike.
 template <class TState>
 std::vector<TOption<TState>> RunOptions() {
-  return {{"--set", "Name=Value",
-           "sets a parameter to a value its display shows, with or without its unit (Attack=0.5ms, Output=-6dB, "
-           "Ratio=4:1); Name=@0.25 sets the normalised value; may be given again",
-           [](TState& S, const std::string& V) { S.Settings.push_back(ParseAssignment(V)); }},
+  return {SetOption<TState>(),
           {"--block", "N", "frames per block the plug-in processes (render: 512, bench: 64)",
            [](TState& S, const std::string& V) { S.BlockSize = Integer("--block", V, 1, 1 << 20); }},
           {"--precision", "32|64", "the plug-in's 32-bit (default) or 64-bit processing",
@@ -242,10 +248,13 @@ TSubcommand<TCommand> EditEntry() {
       {"edit",
        "shows the plug-in's editor, fed with a level-sweeping tone",
        {"[PLUGIN] [OPTIONS]"},
-       "Shows the editor until its window is closed, for N seconds, or until the screenshot is taken.",
-       {"vsthost edit --screenshot editor.png --after 500"},
+       "Shows the editor until its window is closed, for N seconds, or until the screenshot is taken. Then prints "
+       "every parameter as --set arguments, shell-quoted, that give render the very same settings: each value as "
+       "its display shows it where --set reads that back exactly, else normalised (Release=@0.5064511).",
+       {"vsthost edit --set Ratio=4:1 --screenshot editor.png --after 500"},
        {}},
-      {{"--screenshot", "FILE.png", "takes a screenshot of the window and closes it",
+      {SetOption<S>(),
+       {"--screenshot", "FILE.png", "takes a screenshot of the window and closes it",
         [](S& E, const std::string& V) { E.ScreenshotPath = V; }},
        {"--after", "MS", "milliseconds after opening that the screenshot is taken (default 1000)",
         [](S& E, const std::string& V) { E.ScreenshotAfter_ms = Number("--after", V, 0, 3600000); }},

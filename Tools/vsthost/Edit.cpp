@@ -12,6 +12,7 @@
 #include "HostWindow.h"
 #include "PendingFile.h"
 #include "Plugin.h"
+#include "SettingsLine.h"
 
 namespace {
 
@@ -83,22 +84,9 @@ void TakeScreenshot(const THostWindow& Window, const std::string& Path) {
   File.Commit();
 }
 
-}  // namespace
-
-TEditSummary Edit(const TEditOptions& Options) {
-  TFileClaims Claims(Options.Force, "");
-  const bool Replaces =
-      !Options.ScreenshotPath.empty() && Claims.ClaimOutput(Options.ScreenshotPath, "screenshot", "the editor");
-  TPlugin Plugin(Options.PluginPath);
-  if (!Plugin.HasFlag(effFlagsHasEditor)) throw EHostError(Options.PluginPath + " has no editor");
-  if (Plugin.MainChannels() != 2 || !Plugin->Process32Replacing)
-    throw EHostError(Options.PluginPath + " does not process stereo 32-bit audio");
-  TEditSummary Summary{Plugin.Text(effGetEffectName)};
-  Summary.Replaced = Replaces;
-  Summary.Width = 320, Summary.Height = 240;
-  EditorSize(Plugin, Summary.Width, Summary.Height);
-  THostWindow Window(Summary.Width, Summary.Height, Summary.EffectName);
-  Plugin.StartProcessing();
+// Opens the editor in the window and runs it until the window closes, the
+// screenshot is taken or the time is up; closes it again.
+void ShowEditor(const TPlugin& Plugin, THostWindow& Window, const TEditOptions& Options, TEditSummary& Summary) {
   if (!Plugin.EditOpen(reinterpret_cast<void*>(Window.Id())))
     throw EHostError(Options.PluginPath + " did not open its editor");
   const TOpenEditor Editor{Plugin};
@@ -121,5 +109,26 @@ TEditSummary Edit(const TEditOptions& Options) {
     ++Summary.IdleTicks;
     std::this_thread::sleep_until(Tick + kIdleInterval);
   }
+}
+
+}  // namespace
+
+TEditSummary Edit(const TEditOptions& Options) {
+  TFileClaims Claims(Options.Force, "");
+  const bool Replaces =
+      !Options.ScreenshotPath.empty() && Claims.ClaimOutput(Options.ScreenshotPath, "screenshot", "the editor");
+  TPlugin Plugin(Options.PluginPath);
+  if (!Plugin.HasFlag(effFlagsHasEditor)) throw EHostError(Options.PluginPath + " has no editor");
+  if (Plugin.MainChannels() != 2 || !Plugin->Process32Replacing)
+    throw EHostError(Options.PluginPath + " does not process stereo 32-bit audio");
+  for (const TParameterAssignment& Setting : Options.Settings) ApplyAssignment(Plugin, Setting);
+  TEditSummary Summary{Plugin.Text(effGetEffectName)};
+  Summary.Replaced = Replaces;
+  Summary.Width = 320, Summary.Height = 240;
+  EditorSize(Plugin, Summary.Width, Summary.Height);
+  THostWindow Window(Summary.Width, Summary.Height, Summary.EffectName);
+  Plugin.StartProcessing();
+  ShowEditor(Plugin, Window, Options, Summary);
+  Summary.Settings = SettingsOf(Plugin);
   return Summary;
 }

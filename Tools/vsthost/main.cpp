@@ -10,6 +10,7 @@
 #include "Interruption.h"
 #include "MeasureReport.h"
 #include "RenderReport.h"
+#include "SettingsLine.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ struct TRunner {
     if (!Options.ScreenshotPath.empty())
       std::printf(", screenshot %s%s", Options.ScreenshotPath.c_str(), S.Replaced ? " (--force: replaced)" : "");
     std::printf("\n");
+    if (!S.Settings.empty()) std::printf("%s\n", SetArguments(S.Settings).c_str());
     return 0;
   }
 };

@@ -17,7 +17,8 @@ template <class T>
 std::string Normalised(T Value) {
   char Text[64];
   const auto [End, Error] = std::to_chars(Text, Text + sizeof Text, Value);
-  return "@" + std::string(Text, Error == std::errc() ? End : Text);
+  std::string Written = "@";  // appended, not "@" + string: GCC 12 warns falsely of an overlap (-Wrestrict)
+  return Written.append(Text, Error == std::errc() ? End : Text);
 }
 
 // Whether --set Name=Text gives the parameter Value again; the parameter is left at Value.

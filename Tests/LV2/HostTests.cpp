@@ -115,7 +115,7 @@ TEST(LV2Bundle, InstallsIntoLibLV2) {
   const std::string Bundle = Scratch.Path("prefix/lib/lv2/ombrel-leveling-amplifier.lv2/");
   for (const char* File : {"manifest.ttl", "ombrel-leveling-amplifier.ttl", "ombrel-leveling-amplifier.so",
                            "ombrel-leveling-amplifier-ui.so", "ombrel-leveling-amplifier/manual.html",
-                           "ombrel-leveling-amplifier/editor.png"})
+                           "ombrel-leveling-amplifier/editor.png", "ombrel-leveling-amplifier/static-curve.png"})
     EXPECT_TRUE(std::filesystem::is_regular_file(Bundle + File)) << File;
   const TCommandResult List = RunCommand("LV2_PATH=" + Quoted(Scratch.Path("prefix/lib/lv2")) + " lv2ls", kToolSeconds);
   EXPECT_EQ(List.Output, kURI + "\n");

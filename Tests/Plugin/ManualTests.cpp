@@ -1,5 +1,5 @@
 // The user manual as cmake --install lays it out with the plug-in, in a
-// temporary prefix: the page and its picture in place, the page the logo of
+// temporary prefix: the page and its pictures in place, the page the logo of
 // the installed library opens (found from the library's own path), and the
 // page's parameter table against what the installed library reports.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 // GCC 12 reports std::function members of its own regex automaton as maybe used
 // uninitialized under AddressSanitizer (GCC bug 105616): a false positive inside the header.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -79,25 +80,32 @@ class InstalledManual : public ::testing::Test {
   static inline int InstallStatus = -1;
 };
 
-TEST_F(InstalledManual, CMakeInstallPutsThePageAndItsPictureBesideEachOther) {
+// The pictures the page shows, which lie beside it.
+const char* const kPictures[] = {"editor.png", "static-curve.png"};
+
+TEST_F(InstalledManual, CMakeInstallPutsThePageAndItsPicturesBesideEachOther) {
   EXPECT_TRUE(fs::is_regular_file(Library()));
   ASSERT_TRUE(fs::is_regular_file(Page()));
-  ASSERT_TRUE(fs::is_regular_file(ManualFolder() / "editor.png"));
   EXPECT_EQ(ReadFile(Page()), ReadFile(fs::path(OMBREL_SOURCE_DIR) / "docs" / "manual.html"));
-  EXPECT_EQ(ReadFile(ManualFolder() / "editor.png"), ReadFile(fs::path(OMBREL_SOURCE_DIR) / "docs" / "editor.png"));
+  for (const char* Picture : kPictures) {
+    ASSERT_TRUE(fs::is_regular_file(ManualFolder() / Picture)) << Picture;
+    EXPECT_EQ(ReadFile(ManualFolder() / Picture), ReadFile(fs::path(OMBREL_SOURCE_DIR) / "docs" / Picture));
+  }
 }
 
-// Self-contained: the picture beside it is the only file it refers to, and nothing is fetched from elsewhere.
-TEST_F(InstalledManual, ThePageRefersToNothingButItsPictureAndItself) {
+// Self-contained: the pictures beside it are the only files it refers to, each once, and nothing is fetched
+// from elsewhere.
+TEST_F(InstalledManual, ThePageRefersToNothingButItsPicturesAndItself) {
   const std::string Html = ReadFile(Page());
   const std::regex Reference(R"re((src|href)\s*=\s*"([^"]*)")re", std::regex::icase);
-  int Pictures = 0;
+  std::map<std::string, int> Shown;
   for (auto It = std::sregex_iterator(Html.begin(), Html.end(), Reference); It != std::sregex_iterator(); ++It) {
     const std::string Target = (*It)[2];
-    EXPECT_TRUE(Target == "editor.png" || Target.rfind('#', 0) == 0) << Target;
-    Pictures += Target == "editor.png";
+    if (Target.rfind('#', 0) != 0) ++Shown[Target];
   }
-  EXPECT_EQ(Pictures, 1);
+  std::map<std::string, int> Expected;
+  for (const char* Picture : kPictures) Expected[Picture] = 1;
+  EXPECT_EQ(Shown, Expected);
   for (const char* Outside : {"url(", "@import", "<link", "<script", "<iframe", "<object"})
     EXPECT_EQ(Html.find(Outside), std::string::npos) << Outside;
 }

@@ -1,5 +1,5 @@
 # cmake --install of the Windows build into a scratch prefix: the zip holds
-# the DLL and the manual's folder with the page, its picture and the licence,
+# the DLL and the manual's folder with the page, its pictures and the licence,
 # the licence as the source tree has it, the .clap beside them, and the VST 3
 # bundle with its own copy of that folder beside its library.
 # Variables: BUILD (the build directory), PREFIX (scratch, replaced), ZIP, LICENSE (the source's).
@@ -15,9 +15,9 @@ list(SORT Entries)
 set(Vst3 "Ombrel Leveling Amplifier.vst3/Contents/x86_64-win")
 set(Expected "Ombrel Leveling Amplifier.clap" "${Vst3}/Ombrel Leveling Amplifier.vst3"
              "${Vst3}/ombrel-leveling-amplifier/LICENSE" "${Vst3}/ombrel-leveling-amplifier/editor.png"
-             "${Vst3}/ombrel-leveling-amplifier/manual.html" OmbrelLevelingAmplifier.dll
-             ombrel-leveling-amplifier/LICENSE ombrel-leveling-amplifier/editor.png
-             ombrel-leveling-amplifier/manual.html)
+             "${Vst3}/ombrel-leveling-amplifier/manual.html" "${Vst3}/ombrel-leveling-amplifier/static-curve.png"
+             OmbrelLevelingAmplifier.dll ombrel-leveling-amplifier/LICENSE ombrel-leveling-amplifier/editor.png
+             ombrel-leveling-amplifier/manual.html ombrel-leveling-amplifier/static-curve.png)
 if(NOT Entries STREQUAL Expected)
   message(FATAL_ERROR "${ZIP} holds\n  ${Entries}\nnot\n  ${Expected}")
 endif()

@@ -1,7 +1,8 @@
-// What vsthost's help and the README tell a user: every example runs as
-// written, and the help answers for every command.
+// What vsthost's help, the README and the manual tell a user: every example
+// runs as written, and the help answers for every command.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -70,6 +71,21 @@ TEST(Examples, EveryExampleOfTheHelpAndTheReadmeRuns) {
     if (example.rfind("edit", 0) == 0 && server.DisplayName().empty()) continue;  // no X server here
     RunExample(example, server.DisplayName());
   }
+}
+
+// The user manual's command lines: the lines of its <pre> blocks that start with "vsthost ".
+TEST(Examples, EveryVsthostCommandOfTheManualRuns) {
+  const std::string manual = Slurp(std::string(OMBREL_SOURCE_DIR) + "/docs/manual.html");
+  std::vector<std::string> commands;
+  for (size_t start = manual.find("<pre>"); start != std::string::npos; start = manual.find("<pre>", start + 1)) {
+    const size_t end = manual.find("</pre>", start);
+    std::string block = manual.substr(start, end - start);
+    for (const char* tag : {"<pre>", "<code>", "</code>"})
+      for (size_t at = block.find(tag); at != std::string::npos; at = block.find(tag)) block.erase(at, strlen(tag));
+    for (const std::string& line : CommandLines(block, "vsthost ")) commands.push_back(line);
+  }
+  ASSERT_GE(commands.size(), 5u);
+  for (const std::string& command : commands) RunExample(command, "");
 }
 
 TEST(Examples, HelpAnswersWhereverItIsAsked) {

@@ -1,5 +1,6 @@
 #include "StaticCurvePicture.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ double Y(double Level_dB) { return kTop + (kHigh_dB - Level_dB) / (kHigh_dB - kL
 
 // A level as the axes show it, with a real minus sign and a plus for gains above 0 dB.
 std::string LevelText(int Level_dB) {
-  if (Level_dB < 0) return "\u2212" + std::to_string(-Level_dB);
-  return (Level_dB > 0 ? "+" : "") + std::to_string(Level_dB);
+  std::string Text = Level_dB < 0 ? "\u2212" : Level_dB > 0 ? "+" : "";
+  return Text.append(std::to_string(std::abs(Level_dB)));
 }
 
 void DrawLabel(TCanvas& Canvas, int CentreX, int Top, const TFont& Font, const std::string& Text) {

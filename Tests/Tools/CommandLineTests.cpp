@@ -124,11 +124,16 @@ TEST(CommandLine, TellsWhyATargetLoudnessCannotBeReached) {
       {"render " + ombrel + tone + out + " --target-lufs -60", "tone.wav: -60.0 LUFS needs Output at -", 1},
       {"render " + ombrel + scratch.Path("silence.wav") + " " + out + " --target-lufs -16",
        "silence.wav: the output has no loudness to bring to -16.0 LUFS", 1},
-      {"render " + ombrel + tone + out + " --target-lufs -10 --true-peak-max -6",
+      {"render " + ombrel + scratch.Path("silence.wav") + " " + out + " --target-peak -1",
+       "silence.wav: the output has no sample peak to bring to -1.00 dBFS", 1},
+      {"render " + ombrel + tone + out + " --target-lufs -10 --true-peak-check -6",
        "tone.wav: the output's true peak would be ", 1},
-      {"render " + ombrel + tone + out + " --true-peak-max -20",
-       "dBTP, above --true-peak-max -20.0 dBTP; nothing written", 1},
+      {"render " + ombrel + tone + out + " --true-peak-check -20",
+       "dBTP, above --true-peak-check -20.0 dBTP; nothing written", 1},
       {"render " + ombrel + tone + out + " --target-lufs 3", "--target-lufs expects a number from -70 to 0", 2},
+      {"render " + ombrel + tone + out + " --target-lufs -16 --target-rms -20", "exclude each other; give one", 2},
+      {"render " + ombrel + tone + out + " --target-peak -1 --true-peak-max -2",
+       "--target-peak lies above --true-peak-max", 2},
   };
   for (const auto& c : cases) {
     const TRun run = RunHost(scratch, c.Arguments);

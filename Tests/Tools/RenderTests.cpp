@@ -182,7 +182,7 @@ TEST(Render, LevelsOntoATargetLoudness) {
   for (const auto& c : cases) {
     TRenderOptions options = Options(OMBREL_PLUGIN, scratch.Path("in.wav"), scratch.Path("out.wav"), c.Settings);
     options.TargetLoudness_LUFS = c.Target_LUFS;
-    options.TruePeakMax_dBTP = 0.0;
+    options.TruePeakCheck_dBTP = 0.0;
     options.Force = true;  // each case replaces the last one's output
     const TRenderSummary summary = Render(options);
     ASSERT_TRUE(summary.Output.Integrated_LUFS);

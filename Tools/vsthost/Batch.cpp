@@ -86,7 +86,7 @@ std::vector<TChecked> CheckFiles(std::vector<TBatchResult>& Results, const TBatc
       Results[I].PlannedFormat =
           OutputFormatFor(Files.OutputPath, Format.FileFormat, Options.Settings.OutputFormat).Name;
       const std::int64_t Frames = Format.Frames;
-      Checked[I] = {Frames * (Options.Settings.TargetLoudness_LUFS ? 2 : 1),
+      Checked[I] = {Frames * (Options.Settings.Target() ? 2 : 1),
                     Claims.ClaimOutput(Files.OutputPath, "output", Files.InputPath)};
     });
   return Checked;

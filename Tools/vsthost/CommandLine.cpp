@@ -119,7 +119,16 @@ TBatchOptions BatchFrom(const TRenderState& Render, const std::vector<std::strin
   return Batch;
 }
 
+// One target level at most, and one that the limiter leaves within reach.
+void CheckTargets(const TRenderSettings& Settings) {
+  if (!!Settings.TargetLoudness_LUFS + !!Settings.TargetPeak_dBFS + !!Settings.TargetRms_dBFS > 1)
+    throw EUsageError("--target-lufs, --target-peak and --target-rms exclude each other; give one");
+  if (Settings.TargetPeak_dBFS && Settings.TruePeakMax_dBTP && *Settings.TargetPeak_dBFS > *Settings.TruePeakMax_dBTP)
+    throw EUsageError("--target-peak lies above --true-peak-max, which holds every sample under it");
+}
+
 TCommand FinishRender(TRenderState& State, std::vector<std::string>& Positional, const TDefaultPlugin& Default) {
+  CheckTargets(State);
   if (!State.OutDirectory.empty()) return BatchFrom(State, Positional, Default);
   if (State.Jobs) throw EUsageError("--jobs needs --out-dir");
   if (State.Recursive) throw EUsageError("--recursive needs --out-dir");
@@ -181,8 +190,20 @@ TSubcommand<TCommand> RenderEntry() {
                "renders again with the plug-in's \"Output\" moved (or, for a plug-in without one, a gain of the "
                "host's after it) until OUT's integrated loudness is on LUFS",
                [](S& R, const std::string& V) { R.TargetLoudness_LUFS = Number("--target-lufs", V, -70, 0); }},
-              {"--true-peak-max", "DBTP", "fails, writing nothing, when OUT's true peak would exceed DBTP",
+              {"--target-peak", "DBFS",
+               "the same for OUT's sample peak, its largest sample in any channel (not --target-lufs)",
+               [](S& R, const std::string& V) { R.TargetPeak_dBFS = Number("--target-peak", V, -70, 0); }},
+              {"--target-rms", "DBFS",
+               "the same for OUT's RMS level over all of it and every channel; a full-scale sine reads -3 dBFS "
+               "(not --target-lufs)",
+               [](S& R, const std::string& V) { R.TargetRms_dBFS = Number("--target-rms", V, -70, 0); }},
+              {"--true-peak-max", "DBTP",
+               "holds OUT's true peak at or under DBTP with a look-ahead true-peak limiter after the gain; a "
+               "target is reached with it in place",
                [](S& R, const std::string& V) { R.TruePeakMax_dBTP = Number("--true-peak-max", V, -70, 20); }},
+              {"--true-peak-check", "DBTP",
+               "fails, writing nothing, when OUT's true peak (after --true-peak-max's limiter) would exceed DBTP",
+               [](S& R, const std::string& V) { R.TruePeakCheck_dBTP = Number("--true-peak-check", V, -70, 20); }},
               {"--plot", "FILE.png", "draws the levels, the gain and the loudness of IN and OUT",
                [](S& R, const std::string& V) { R.PlotPath = V; }},
               {"--csv", "FILE.csv", "the same figures every 100 ms as CSV",

@@ -9,10 +9,12 @@
 #include "Host/HostError.h"
 #include "HostCallback.h"
 #include "LevelTrace.h"
+#include "LimiterStage.h"
 #include "LoudnessTarget.h"
 #include "OutputGain.h"
 #include "Plot.h"
 #include "RenderTrace.h"
+#include "SignalLevel.h"
 #include "TraceCsv.h"
 
 namespace {
@@ -48,12 +50,12 @@ std::string PlotTitle(const std::string& InputPath, const std::string& EffectNam
   return std::filesystem::path(InputPath).filename().string() + " through " + EffectName;
 }
 
-// Sets the Output a target loudness chose.
-void SetOutput(TOutputGain& Gain, double Output_dB, double Target_LUFS, const std::string& File) {
+// Sets the Output a target level chose.
+void SetOutput(TOutputGain& Gain, double Output_dB, const TTargetLevel& Target, const std::string& File) {
   try {
     Gain.Set(Output_dB);
   } catch (const EHostError& E) {
-    throw EHostError(File + ": " + Fixed(Target_LUFS, 1) + " LUFS needs Output at " + Fixed(Output_dB, 2) +
+    throw EHostError(File + ": " + LevelText(Target.Measure, Target.Level) + " needs Output at " + Fixed(Output_dB, 2) +
                      " dB, but " + E.what());
   }
 }
@@ -67,10 +69,22 @@ struct TFileRenderer::TPass {
   TLevelExtremes LevelExtremes;
   TLoudness Output;
   std::vector<std::optional<double>> OutputShortTerm;
+  std::optional<double> SamplePeak_dBFS, Rms_dBFS;
+  std::optional<TLimiterReport> Limiter;
   int Renders = 1;
-  std::optional<double> TargetOutput_dB;
+  std::optional<double> TargetOutput_dB, TargetReached;
   bool TargetGainByHost = false;
   std::optional<double> FixedGain_dB;  // FixedGainOf the plug-in as it rendered
+
+  // The level of the output that a target measures.
+  std::optional<double> Level(TTargetMeasure Measure) const {
+    switch (Measure) {
+      case TTargetMeasure::SamplePeak: return SamplePeak_dBFS;
+      case TTargetMeasure::Rms: return Rms_dBFS;
+      case TTargetMeasure::IntegratedLoudness: break;
+    }
+    return Output.Integrated_LUFS;
+  }
 };
 
 TFileRenderer::TFileRenderer(const TRenderSettings& Settings)
@@ -96,23 +110,41 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, const 
   const TAudioFormat& Format = Reader.Format();
   TLevelTrace Trace(Format.SampleRate, Format.Channels, KeepTraces);
   TLoudnessMeter OutputMeter(Format.SampleRate, Format.Channels, {.ShortTerm = KeepTraces});
+  TSignalLevel OutputLevel(Format.Channels);
+  std::optional<TLimiterStage> Limiter;
+  if (FSettings.TruePeakMax_dBTP) Limiter.emplace(Format.SampleRate, Format.Channels, *FSettings.TruePeakMax_dBTP);
+  std::vector<double> Waiting;  // the input frames whose output the limiter still holds back
   TPass Pass;
+  // Writes output frames and measures them beside the input frames they came from.
+  const auto Emit = [&](double* Out, std::int64_t Frames) {
+    Pass.ClippedSamples += Writer.Write(Out, Frames);  // Out holds what the file holds from here on
+    OutputMeter.Add(Out, Frames);
+    OutputLevel.Add(Out, Frames);
+    Trace.Add(Waiting.data(), Out, Frames);
+    Waiting.erase(Waiting.begin(), Waiting.begin() + Frames * Format.Channels);
+    Pass.Frames += Frames;
+  };
   Instance.Plugin().StartProcessing();  // a pass that fails leaves suspending to the instance's end
   while (const std::int64_t Frames = Reader.Read(FIn.data(), FSettings.BlockSize)) {
     ProcessBlock(Instance.Processor(), FMainChannels, Format.Channels, static_cast<int>(Frames), FIn, FOut);
     Gain.Apply(FOut.data(), Frames * Format.Channels);
-    Pass.ClippedSamples += Writer.Write(FOut.data(), Frames);  // FOut holds what the file holds from here on
     if (InputMeter) InputMeter->Add(FIn.data(), Frames);
-    OutputMeter.Add(FOut.data(), Frames);
-    Trace.Add(FIn.data(), FOut.data(), Frames);
-    Pass.Frames += Frames;
+    Waiting.insert(Waiting.end(), FIn.begin(), FIn.begin() + Frames * Format.Channels);
+    Emit(FOut.data(), Limiter ? Limiter->Process(FOut.data(), Frames) : Frames);
     Progress.Done(Frames);
   }
   Instance.Plugin().StopProcessing();
+  if (Limiter) {
+    std::vector<double> HeldBack = Limiter->Finish();
+    Emit(HeldBack.data(), static_cast<std::int64_t>(HeldBack.size()) / Format.Channels);
+    Pass.Limiter = TLimiterReport{Limiter->Ceiling_dBTP(), Limiter->Statistics()};
+  }
   Pass.Levels = Trace.Points();
   Pass.LevelExtremes = Trace.Extremes();
   Pass.Output = OutputMeter.Result();
   Pass.OutputShortTerm = OutputMeter.ShortTerm();
+  Pass.SamplePeak_dBFS = OutputLevel.SamplePeak_dBFS();
+  Pass.Rms_dBFS = OutputLevel.Rms_dBFS();
   return Pass;
 }
 
@@ -121,14 +153,14 @@ TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const
                                                      std::optional<TAudioWriter>& Writer, TRenderProgress& Progress) {
   const TAudioFormat& Format = Reader.Format();
   std::optional<TLoudnessTarget> Target;
-  if (FSettings.TargetLoudness_LUFS) Target.emplace(*FSettings.TargetLoudness_LUFS);
+  if (const std::optional<TTargetLevel> Level = FSettings.Target()) Target.emplace(*Level);
   Progress.Expect(Format.Frames * (Target ? 2 : 1));
   for (int Render = 1;; ++Render) {
     if (Render > 1) Reader.Rewind();
     if (Render > 2) Progress.Expect(Format.Frames);
     TRenderInstance Instance(FSettings, Format.SampleRate);
     TOutputGain Gain(Instance.Plugin());
-    if (Render > 1) SetOutput(Gain, Target->NextOutput_dB(), Target->Target_LUFS(), Files.InputPath);
+    if (Render > 1) SetOutput(Gain, Target->NextOutput_dB(), Target->Target(), Files.InputPath);
     Writer.emplace(Files.OutputPath, Output, Format.SampleRate, Format.Channels,
                    Reader.Metadata());  // the last render's file goes
     TPass Pass =
@@ -139,7 +171,8 @@ TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const
     Pass.TargetOutput_dB = Gain.Gain_dB();
     Pass.TargetGainByHost = Gain.ByHost();
     Pass.Renders = Render;
-    if (Target->Reached(*Pass.TargetOutput_dB, Pass.Output.Integrated_LUFS, Files.InputPath)) return Pass;
+    Pass.TargetReached = Pass.Level(Target->Target().Measure);
+    if (Target->Reached(*Pass.TargetOutput_dB, Pass.TargetReached, Files.InputPath)) return Pass;
   }
 }
 
@@ -152,14 +185,14 @@ void TFileRenderer::CheckFinite(const TLoudnessMeter& InputMeter, const std::str
 }
 
 void TFileRenderer::CheckTruePeak(const TPass& Pass, const std::string& File) const {
-  const std::optional<double>& Limit = FSettings.TruePeakMax_dBTP;
+  const std::optional<double>& Limit = FSettings.TruePeakCheck_dBTP;
   const std::optional<double>& Peak = Pass.Output.TruePeak_dBTP;
   if (!Limit || !Peak || *Peak <= *Limit) return;
   std::string Message = File + ": the output's true peak would be " + Fixed(*Peak, 2) +
-                        " dBTP, above --true-peak-max " + Fixed(*Limit, 1) + " dBTP";
-  if (Pass.TargetOutput_dB)
+                        " dBTP, above --true-peak-check " + Fixed(*Limit, 1) + " dBTP";
+  if (const std::optional<TTargetLevel> Target = FSettings.Target(); Target && Pass.TargetOutput_dB)
     Message += " at the Output (" + Fixed(*Pass.TargetOutput_dB, 2) + " dB) that brings it to " +
-               Fixed(*FSettings.TargetLoudness_LUFS, 1) + " LUFS";
+               LevelText(Target->Measure, Target->Level);
   throw EHostError(Message + "; nothing written");
 }
 
@@ -179,8 +212,11 @@ TRenderSummary TFileRenderer::Summary(const TAudioReader& Reader, const TPass& P
   Result.Input = Trace.Input;
   Result.Output = Trace.Output;
   Result.Renders = Pass.Renders;
+  if (Pass.TargetOutput_dB) Result.Target = FSettings.Target();
   Result.TargetOutput_dB = Pass.TargetOutput_dB;
+  Result.TargetReached = Pass.TargetReached;
   Result.TargetGainByHost = Pass.TargetGainByHost;
+  Result.Limiter = Pass.Limiter;
   Result.LoudestInput_dB = Levels.LoudestInput_dB;
   Result.LoudestOutput_dB = Levels.LoudestOutput_dB;
   Result.LowestGain_dB = Levels.LowestGain_dB;

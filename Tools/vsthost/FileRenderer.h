@@ -34,12 +34,13 @@ class TFileRenderer {
 
  private:
   struct TPass;
-  // The file once through a fresh instance and the host's part of Gain into
-  // Writer; InputMeter, when given, measures the input. KeepTraces keeps the
-  // levels and the output's short-term readings over time.
+  // The file once through a fresh instance, the host's part of Gain and the
+  // true-peak limiter (with --true-peak-max) into Writer; InputMeter, when
+  // given, measures the input. KeepTraces keeps the levels and the output's
+  // short-term readings over time.
   TPass RenderPass(TRenderInstance& Instance, const TOutputGain& Gain, TAudioReader& Reader, TAudioWriter& Writer,
                    TLoudnessMeter* InputMeter, bool KeepTraces, TRenderProgress& Progress);
-  // Renders until the output is on the target loudness, or once without a
+  // Renders until the output is on the target level, or once without a
   // target; Writer holds the last render's pending file.
   TPass RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files, const TOutputFormat& Output,
                          TLoudnessMeter& InputMeter, std::optional<TAudioWriter>& Writer, TRenderProgress& Progress);

@@ -22,6 +22,13 @@ std::vector<std::string> CheckFiles(const TRenderOptions& Options) {
 
 }  // namespace
 
+std::optional<TTargetLevel> TRenderSettings::Target() const {
+  if (TargetLoudness_LUFS) return TTargetLevel{TTargetMeasure::IntegratedLoudness, *TargetLoudness_LUFS};
+  if (TargetPeak_dBFS) return TTargetLevel{TTargetMeasure::SamplePeak, *TargetPeak_dBFS};
+  if (TargetRms_dBFS) return TTargetLevel{TTargetMeasure::Rms, *TargetRms_dBFS};
+  return std::nullopt;
+}
+
 TRenderSummary Render(const TRenderOptions& Options) {
   std::vector<std::string> Replaced = CheckFiles(Options);
   TFileRenderer Renderer(Options);

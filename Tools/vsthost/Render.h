@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "Loudness.h"
+#include "LoudnessTarget.h"
 #include "OutputFormat.h"
 #include "ParameterSetter.h"
 #include "Plugin.h"
+#include "TruePeakLimiter.h"
 
 // How every file is rendered.
 struct TRenderSettings {
@@ -26,15 +28,22 @@ struct TRenderSettings {
   TPrecision Precision = TPrecision::Single;
   // Renders again with the plug-in's "Output" moved (TOutputGain: or the
   // host's gain after a plug-in without one) until the output's integrated
-  // loudness is on the target (TLoudnessTarget).
+  // loudness, sample peak or RMS level is on the target (TLoudnessTarget);
+  // one of them at most.
   std::optional<double> TargetLoudness_LUFS;
-  // Fails, writing nothing, when the output's true peak would exceed it.
+  std::optional<double> TargetPeak_dBFS, TargetRms_dBFS;
+  // A true-peak limiter after the gain holds the output at or under it (TLimiterStage).
   std::optional<double> TruePeakMax_dBTP;
+  // Fails, writing nothing, when the output's true peak (after the limiter) would exceed it.
+  std::optional<double> TruePeakCheck_dBTP;
   // Renders an input that holds NaN or infinite samples instead of failing.
   bool AllowNonFinite = false;
   TFormatRequest OutputFormat;  // --format and --bits
   // Measures the input's true peak, which a batch's table does not show.
   bool InputTruePeak = true;
+
+  // The target level that is set, if one is.
+  std::optional<TTargetLevel> Target() const;
 };
 
 // One file's input and outputs.
@@ -51,6 +60,12 @@ struct TRenderOptions : TRenderSettings, TRenderFiles {
   bool DryRun = false;
 };
 
+// What the true-peak limiter did to one file.
+struct TLimiterReport {
+  double Ceiling_dBTP = 0;
+  TLimiterStatistics Statistics;
+};
+
 struct TRenderSummary {
   std::string EffectName;
   std::int64_t Frames = 0;                 // read from the input and written
@@ -64,8 +79,11 @@ struct TRenderSummary {
   double LowestGain_dB = 0, HighestGain_dB = 0;  // over the windows with input
   TLoudness Input, Output;
   int Renders = 1;
-  std::optional<double> TargetOutput_dB;  // the "Output" a target loudness chose
+  std::optional<TTargetLevel> Target;     // the target the Output was found for
+  std::optional<double> TargetOutput_dB;  // the "Output" the target chose
+  std::optional<double> TargetReached;    // the level the output reached, in the target's unit
   bool TargetGainByHost = false;          // the host's gain after a plug-in without "Output"
+  std::optional<TLimiterReport> Limiter;  // with --true-peak-max
   std::vector<std::string> Replaced;      // the existing files the outputs replaced (--force)
 };
 

@@ -1,6 +1,7 @@
 #include "RenderReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -39,7 +40,10 @@ void PrintSettingsJson(std::ostream& Out, const TRenderSettings& Settings) {
   Out << ", \"block\": " << Settings.BlockSize
       << ", \"precision\": " << (Settings.Precision == TPrecision::Double ? 64 : 32)
       << ", \"targetLufs\": " << JsonFigure(Settings.TargetLoudness_LUFS)
+      << ", \"targetPeakDbfs\": " << JsonFigure(Settings.TargetPeak_dBFS)
+      << ", \"targetRmsDbfs\": " << JsonFigure(Settings.TargetRms_dBFS)
       << ", \"truePeakMaxDbtp\": " << JsonFigure(Settings.TruePeakMax_dBTP)
+      << ", \"truePeakCheckDbtp\": " << JsonFigure(Settings.TruePeakCheck_dBTP)
       << ", \"allowNonFinite\": " << (Settings.AllowNonFinite ? "true" : "false") << "}";
 }
 
@@ -47,6 +51,43 @@ void PrintSettingsJson(std::ostream& Out, const TRenderSettings& Settings) {
 void PrintFormatRequestJson(std::ostream& Out, const TFormatRequest& Request) {
   Out << "{\"container\": " << (Request.Container ? JsonQuote(ContainerName(*Request.Container)) : "null")
       << ", \"bits\": " << (Request.Word ? JsonQuote(WordName(*Request.Word)) : "null") << "}";
+}
+
+// "target loudness -16.0 LUFS: Output set to 3.20 dB, found in 2 renders, reached -16.0 LUFS"
+void PrintTarget(const TRenderSummary& Summary, std::ostream& Out) {
+  const TTargetMeasure Measure = Summary.Target->Measure;
+  Out << "target " << MeasureName(Measure) << " " << LevelText(Measure, Summary.Target->Level) << ": "
+      << (Summary.TargetGainByHost ? "the host's gain after the plug-in" : "Output") << " set to "
+      << Fixed(*Summary.TargetOutput_dB, 2) << " dB, found in " << Summary.Renders << " renders, reached "
+      << (Summary.TargetReached ? LevelText(Measure, *Summary.TargetReached) : "none") << "\n";
+}
+
+// "true-peak limiter at -1.0 dBTP: limited 1234 frames (0.6 %), at most 4.2 dB"
+void PrintLimiter(const TLimiterReport& Limiter, std::int64_t Frames, std::ostream& Out) {
+  const TLimiterStatistics& S = Limiter.Statistics;
+  Out << "true-peak limiter at " << Fixed(Limiter.Ceiling_dBTP, 1) << " dBTP: limited " << S.FramesLimited << " frames";
+  if (S.FramesLimited)
+    Out << " (" << Fixed(100.0 * static_cast<double>(S.FramesLimited) / static_cast<double>(Frames), 1) << " %), "
+        << (std::isfinite(S.MostGainReduction_dB) ? "at most " + Fixed(S.MostGainReduction_dB, 1) + " dB"
+                                                  : std::string("muting some"));
+  Out << "\n";
+}
+
+void PrintTargetJson(const TRenderSummary& Summary, std::ostream& Out) {
+  Out << "{\"measure\": " << JsonQuote(MeasureKey(Summary.Target->Measure))
+      << ", \"level\": " << Fixed(Summary.Target->Level, 2) << ", \"reached\": " << JsonFigure(Summary.TargetReached)
+      << ", \"outputDb\": " << Fixed(*Summary.TargetOutput_dB, 2)
+      << ", \"byHost\": " << (Summary.TargetGainByHost ? "true" : "false") << ", \"renders\": " << Summary.Renders
+      << "}";
+}
+
+// A reduction that muted frames has no figure in dB: "muted" says so.
+void PrintLimiterJson(const TLimiterReport& Limiter, std::ostream& Out) {
+  const TLimiterStatistics& S = Limiter.Statistics;
+  const bool Muted = !std::isfinite(S.MostGainReduction_dB);
+  Out << "{\"ceilingDbtp\": " << Fixed(Limiter.Ceiling_dBTP, 2) << ", \"framesLimited\": " << S.FramesLimited
+      << ", \"mostGainReductionDb\": " << (Muted ? std::string("null") : Fixed(S.MostGainReduction_dB, 2))
+      << ", \"muted\": " << (Muted ? "true" : "false") << "}";
 }
 
 // A file that was rendered: its files and its summary.
@@ -68,9 +109,12 @@ void PrintDoneJson(const TRenderSummary& Summary, const TRenderFiles& Files, std
   PrintLoudnessJson(Out, Summary.Output);
   Out << "},\n \"target\": ";
   if (Summary.TargetOutput_dB)
-    Out << "{\"outputDb\": " << Fixed(*Summary.TargetOutput_dB, 2)
-        << ", \"byHost\": " << (Summary.TargetGainByHost ? "true" : "false") << ", \"renders\": " << Summary.Renders
-        << "}";
+    PrintTargetJson(Summary, Out);
+  else
+    Out << "null";
+  Out << ", \"limiter\": ";
+  if (Summary.Limiter)
+    PrintLimiterJson(*Summary.Limiter, Out);
   else
     Out << "null";
   Out << ",\n \"warnings\": ";
@@ -117,9 +161,8 @@ void PrintRenderSummary(const TRenderSummary& Summary, const TRenderFiles& Files
   PrintLoudnessRow(Out, "range", Summary.Input.Range_LU, Summary.Output.Range_LU, "LU");
   PrintLoudnessRow(Out, "true peak", Summary.Input.TruePeak_dBTP, Summary.Output.TruePeak_dBTP, "dBTP");
   if (!Files.FormatNote.empty()) Out << Files.FormatNote << "\n";
-  if (Summary.TargetOutput_dB)
-    Out << "target loudness: " << (Summary.TargetGainByHost ? "the host's gain after the plug-in" : "Output")
-        << " set to " << Fixed(*Summary.TargetOutput_dB, 2) << " dB, found in " << Summary.Renders << " renders\n";
+  if (Summary.TargetOutput_dB) PrintTarget(Summary, Out);
+  if (Summary.Limiter) PrintLimiter(*Summary.Limiter, Summary.Frames, Out);
   for (const std::string& Path : Summary.Replaced) Out << "--force: replaced the existing " << Path << "\n";
 }
 

@@ -80,7 +80,6 @@ TEST(Batch, LevelsTheReadableFilesReportsTheOtherAndMatchesSingleRenders) {
       alone.OutputPath = scratch.Path("single-" + name);
       alone.Force = true;  // each case replaces the last one's single renders
       Render(alone);
-      // The samples, not the bytes: a WAV file's PEAK chunk carries the time it was written.
       const TSound batch = ReadSound(scratch.Path("out/" + name)), single = ReadSound(scratch.Path("single-" + name));
       EXPECT_EQ(batch.Format, single.Format) << name;
       EXPECT_EQ(batch.SampleRate, single.SampleRate) << name;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "../XvfbServer.h"
 #include "RunHost.h"
@@ -144,28 +145,31 @@ TEST(CommandLine, TellsWhyATargetLoudnessCannotBeReached) {
   }
 }
 
-// The samples of renders whose settings are spelt differently but mean the same.
+// The bytes of renders whose settings are spelt differently but mean the same, in an integer and a float word.
 TEST(CommandLine, RendersAValueAlikeHoweverItIsWritten) {
   TScratch scratch;
   WriteTestTone(scratch.Path("in.wav"), 2, 44100, 0.5);
   const struct {
     std::vector<std::string> Settings;
-    std::string Environment;
+    std::string Environment, Options;
   } cases[] = {
-      {{"Ratio=4:1", "Ratio=1:4", "Ratio=4", "\"Ratio=4 : 1\""}, ""},
-      {{"Attack=0.5", "Attack=0.5ms", "Attack=500us", "Attack=0.0005s"}, "LC_ALL=de_DE.UTF-8"},
+      {{"Ratio=4:1", "Ratio=1:4", "Ratio=4", "\"Ratio=4 : 1\""}, "", ""},
+      {{"Ratio=4:1", "Ratio=1:4", "Ratio=4"}, "", " --bits float"},
+      {{"Attack=0.5", "Attack=0.5ms", "Attack=500us", "Attack=0.0005s"}, "LC_ALL=de_DE.UTF-8", ""},
   };
   for (const auto& c : cases) {
-    std::vector<double> first;
+    std::string first;
     for (const std::string& setting : c.Settings) {
       const TRun run = RunHost(scratch,
                                "render " + scratch.Path("in.wav") + " " + scratch.Path("out.wav") + " --force --set " +
-                                   setting + " --set Input=12",
+                                   setting + " --set Input=12" + c.Options,
                                c.Environment);
       ASSERT_EQ(run.Status, 0) << setting << ": " << run.Err;
-      const std::vector<double> samples = ReadSound(scratch.Path("out.wav")).Samples;
-      if (first.empty()) first = samples;
-      EXPECT_TRUE(samples == first) << setting << " renders otherwise than " << c.Settings[0];
+      std::ifstream file(scratch.Path("out.wav"), std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+      EXPECT_EQ(bytes.find("PEAK"), std::string::npos) << "a PEAK chunk holds the time of writing";
+      if (first.empty()) first = bytes;
+      EXPECT_TRUE(bytes == first) << setting << c.Options << " renders otherwise than " << c.Settings[0];
     }
   }
 }

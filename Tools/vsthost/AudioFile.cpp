@@ -103,6 +103,8 @@ TAudioWriter::TAudioWriter(const std::string& Path, const TOutputFormat& Format,
 // Everything the header carries goes in before the first sample.
 void TAudioWriter::Describe(const TAudioMetadata& Metadata) {
   MapChannels(FFile, FFormat, FChannels);
+  // No PEAK chunk: it holds the time of writing, so two renders of the same audio would differ in their bytes.
+  sf_command(FFile, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   if (IsFloatWav(FFormat)) ReserveFormatChunkPadding(FFile);
   for (const auto& [Kind, Text] : Metadata) sf_set_string(FFile, Kind, Text.c_str());
 }

@@ -114,6 +114,19 @@ class XTestScene : public ::testing::Test {
     Button(1, false);
   }
 
+  // The window manager's close button: WM_DELETE_WINDOW through WM_PROTOCOLS.
+  void AskToClose(Window W) {
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = W;
+    Event.xclient.message_type = XInternAtom(Host, "WM_PROTOCOLS", False);
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Host, "WM_DELETE_WINDOW", False));
+    Event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Host, W, False, NoEventMask, &Event);
+    XSync(Host, False);
+  }
+
   static inline TXvfbServer* Server = nullptr;
   Display* Host = nullptr;
 };

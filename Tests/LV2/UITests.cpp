@@ -370,18 +370,6 @@ class LV2UIOwnWindow : public LV2UIInX {
     const std::vector<Window> Kids = Own.size() == 1 ? Children(Own[0]) : std::vector<Window>{};
     return Kids.size() == 1 ? Kids[0] : 0;
   }
-  // The window manager's close button: WM_DELETE_WINDOW through WM_PROTOCOLS.
-  void AskToClose(Window W) {
-    XEvent Event{};
-    Event.xclient.type = ClientMessage;
-    Event.xclient.window = W;
-    Event.xclient.message_type = XInternAtom(Host, "WM_PROTOCOLS", False);
-    Event.xclient.format = 32;
-    Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Host, "WM_DELETE_WINDOW", False));
-    Event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(Host, W, False, NoEventMask, &Event);
-    XSync(Host, False);
-  }
   static long OpenFiles() {
     const std::filesystem::directory_iterator Files("/proc/self/fd");
     return static_cast<long>(std::distance(begin(Files), end(Files)));

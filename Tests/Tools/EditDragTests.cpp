@@ -35,16 +35,6 @@ class EditInX : public XTestScene {
   static bool Shows(const TPixels& Area) {
     return std::any_of(Area.begin(), Area.end(), [&](unsigned long P) { return P != Area.front(); });
   }
-  void Close(Window W) {
-    XEvent Event{};
-    Event.xclient.type = ClientMessage;
-    Event.xclient.window = W;
-    Event.xclient.message_type = XInternAtom(Host, "WM_PROTOCOLS", False);
-    Event.xclient.format = 32;
-    Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Host, "WM_DELETE_WINDOW", False));
-    XSendEvent(Host, W, False, NoEventMask, &Event);
-    XSync(Host, False);
-  }
 };
 
 TEST_F(EditInX, TheLineHoldsADraggedDial) {
@@ -56,7 +46,7 @@ TEST_F(EditInX, TheLineHoldsADraggedDial) {
   ASSERT_TRUE(AwaitCondition([&] { return Shows(Text = Capture(W, kRatioText)); })) << "the ratio's read-out";
   Drag(W, kDialRatio, -40);
   ASSERT_TRUE(AwaitCondition([&] { return Capture(W, kRatioText) != Text; })) << "the ratio's read-out";
-  Close(W);
+  AskToClose(W);
   const TRun run = edit.Wait();
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::size_t at = run.Out.find("\n--set ");

@@ -133,17 +133,27 @@ class TQtractor : public XTestScene {
     return "Qtractor's messages:\n" + Slurp(Log()) + "\nThe session file:\n" + Slurp(SessionFile());
   }
 
-  // Writes the session with the plug-in and opens it in Qtractor; true once its main window shows it.
+  // Writes the session with the plug-in and opens it in Qtractor; true once its main window shows it with
+  // its engine running. On a busy machine the engine's JACK client can be refused at the start: Qtractor
+  // then says so in its log, and is started again.
   bool OpenSession(const std::string& Plugin) {
     std::ofstream(SessionFile()) << Session(FScratch.Path("session"), Plugin);
-    Qtractor.emplace(
-        std::vector<std::string>{QTRACTOR, SessionFile()},
-        std::vector<std::string>{"HOME=" + FScratch.Path("HOME"), "XDG_CONFIG_HOME=" + FScratch.Path("config"),
-                                 "XDG_RUNTIME_DIR=" + FScratch.Path("runtime"), "QT_QPA_PLATFORM=xcb", JackServer(),
-                                 "JACK_NO_START_SERVER=1", std::string("LD_PRELOAD=") + ALSA_SEQ_STAND_IN},
-        FScratch.Path("qtractor.log"));
-    return IdleUntil([&] { return (MainWindow = TopLevel(SessionFile())) != 0; });
+    for (int Attempt = 0; Attempt < 3; ++Attempt) {
+      std::filesystem::remove(Log());
+      Qtractor.emplace(
+          std::vector<std::string>{QTRACTOR, SessionFile()},
+          std::vector<std::string>{"HOME=" + FScratch.Path("HOME"), "XDG_CONFIG_HOME=" + FScratch.Path("config"),
+                                   "XDG_RUNTIME_DIR=" + FScratch.Path("runtime"), "QT_QPA_PLATFORM=xcb", JackServer(),
+                                   "JACK_NO_START_SERVER=1", std::string("LD_PRELOAD=") + ALSA_SEQ_STAND_IN},
+          FScratch.Path("qtractor.log"));
+      const bool Shown = IdleUntil([&] { return (MainWindow = TopLevel(SessionFile())) != 0 || EngineRefused(); });
+      if (!EngineRefused()) return Shown;
+      Qtractor.reset();
+      MainWindow = 0;
+    }
+    return false;
   }
+  bool EngineRefused() const { return Slurp(Log()).find("engine could not be started") != std::string::npos; }
 
   // The first top-level window whose name starts with Prefix, or none.
   Window TopLevel(const std::string& Prefix) {

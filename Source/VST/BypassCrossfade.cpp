@@ -18,12 +18,14 @@ TBypassCrossfade::TBypassCrossfade(const TDspVSTModule& Module, bool Bypassed)
 void TBypassCrossfade::Restart(double SampleRate) {
   FLength = static_cast<std::uint32_t>(std::max(1.0, std::nearbyint(kFade_ms * 0.001 * std::fabs(SampleRate))));
   FStarted = false;
+  FSettled = false;
 }
 
-bool TBypassCrossfade::ProcessesAlone() {
-  FBypassed = FRequested.load(std::memory_order_relaxed);
+bool TBypassCrossfade::Settle(bool Bypassed) {
+  FBypassed = Bypassed;
   if (!std::exchange(FStarted, true)) FPosition = FBypassed ? 0 : FLength;
-  return !FBypassed && FPosition == FLength;
+  FSettled = !FBypassed && FPosition == FLength;
+  return FSettled;
 }
 
 template <>

@@ -36,8 +36,14 @@ class TBypassCrossfade {
 
   // The audio thread, at a block's start: whether the block is the module's
   // processing alone (no fade under way, not bypassed), which the caller runs
-  // on its usual road; any other block goes to Process.
-  bool ProcessesAlone();
+  // on its usual road; any other block goes to Process. Settled in processing,
+  // one predictable branch.
+  bool ProcessesAlone() {
+    const bool Bypassed = FRequested.load(std::memory_order_relaxed);
+    if (FSettled & !Bypassed) [[likely]]
+      return true;
+    return Settle(Bypassed);
+  }
   // In place (output channel c being input channel c) works.
   template <typename T>
   void Process(const T* const* Inputs, T* const* Outputs, std::uint32_t SampleFrames);
@@ -58,14 +64,18 @@ class TBypassCrossfade {
   template <typename T>
   void MixPiece(const T* const* Inputs, const TChannelBuffers<T>& Wet, T* const* Outputs, std::uint32_t Start,
                 std::uint32_t Frames);
+  // A block's start outside the settled processing: takes Bypassed as the state to go to.
+  bool Settle(bool Bypassed);
   // One frame further towards the requested state.
   void Step();
 
   const int FInputs, FOutputs;
   std::atomic<bool> FRequested;
   // Audio thread: whether a block ran since the restart, the state the fade
-  // goes to, the fade's length and how far it is: 0 bypassed, FLength processing.
+  // goes to, the fade's length and how far it is: 0 bypassed, FLength processing;
+  // settled: started, in processing and at its end.
   bool FStarted = false;
+  bool FSettled = false;
   bool FBypassed;
   std::uint32_t FLength = 1, FPosition = 0;
   TPath<float> FPath32;

@@ -22,9 +22,10 @@ bool HasEveryChannel(const TVSTEffect& Record, TSample* const* Inputs, TSample* 
 }
 
 // FindModule gives the module, or null for none; it runs only for a block with
-// frames and arrays. Block(Module) processes a block that passes the checks.
+// frames and arrays. Block(Module) processes a block that passes the checks. Inline in each caller, so
+// that a block reaches the module's handler without a call of its own.
 template <typename TSample, typename TFindModule, typename TBlock>
-void RunBlockWith(TFindModule FindModule, TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames,
+[[gnu::always_inline]] inline void RunBlockWith(TFindModule FindModule, TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames,
                   TBlock Block) noexcept {
   if (SampleFrames <= 0 || !Inputs || !Outputs) return;
   TDenormalGuard Denormals;
@@ -37,7 +38,7 @@ void RunBlockWith(TFindModule FindModule, TSample** Inputs, TSample** Outputs, T
 
 // The same with the module's block handler.
 template <typename TSample, typename TFindModule>
-void RunBlock(TFindModule FindModule, TBlockHandler<TSample> Handler, TSample** Inputs, TSample** Outputs,
+[[gnu::always_inline]] inline void RunBlock(TFindModule FindModule, TBlockHandler<TSample> Handler, TSample** Inputs, TSample** Outputs,
               TVstInt32 SampleFrames) noexcept {
   RunBlockWith(FindModule, Inputs, Outputs, SampleFrames,
                [&](TBasicVSTModule& Module) { (Module.*Handler)(Inputs, Outputs, SampleFrames); });

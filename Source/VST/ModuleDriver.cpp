@@ -90,32 +90,11 @@ bool TModuleDriver::SwitchBypasses() const {
   return FBypassSwitch >= 0 && !Processes(Parameter(FBypassSwitch).Designation(), ParameterValue(FBypassSwitch));
 }
 
-// A block of the module's processing alone takes the record's road; a fade or the bypass, the cross-fade's.
-template <typename TSample>
-void TModuleDriver::ProcessBlock(TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames,
-                                 TBlockHandler<TSample> Handler) {
-  RunBlockWith([this]() -> TBasicVSTModule* { return FModule; }, Inputs, Outputs, SampleFrames,
-               [&](TBasicVSTModule& Module) {
-                 if (FBypass.ProcessesAlone())
-                   (Module.*Handler)(Inputs, Outputs, SampleFrames);
-                 else
-                   FBypass.Process<TSample>(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
-               });
-}
-
 std::optional<TParameterText> TModuleDriver::DisplayOf(int Index, float Value) {
   if (!IsParameterIndex(Index) || !std::isfinite(Value)) return std::nullopt;
   if (!FTexts) FTexts = std::make_unique<TModuleDriver>(FPlugin);
   FTexts->SetParameter(Index, Value);
   return TParameterText{FTexts->Module().GetParameterDisplay(Index), FTexts->Module().GetParameterLabel(Index)};
-}
-
-void TModuleDriver::Process(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
-  ProcessBlock(Inputs, Outputs, SampleFrames, &TBasicVSTModule::HostCallProcess32Replacing);
-}
-
-void TModuleDriver::Process(double** Inputs, double** Outputs, TVstInt32 SampleFrames) {
-  ProcessBlock(Inputs, Outputs, SampleFrames, &TBasicVSTModule::HostCallProcess64Replacing);
 }
 
 float TModuleDriver::MeterReading(std::size_t Meter, double Level) const {

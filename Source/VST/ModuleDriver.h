@@ -109,8 +109,13 @@ class TModuleDriver {
   float NormalisedParameter(int Index) const { return FModule->HostCallGetParameter(Index); }
   void SetNormalisedParameter(int Index, float Value);
 
-  void Process(float** Inputs, float** Outputs, TVstInt32 SampleFrames);
-  void Process(double** Inputs, double** Outputs, TVstInt32 SampleFrames);
+  // Inline, as the record's process entries are: a binding's run makes no call before the module's handler.
+  void Process(float** Inputs, float** Outputs, TVstInt32 SampleFrames) {
+    ProcessBlock(Inputs, Outputs, SampleFrames, &TBasicVSTModule::HostCallProcess32Replacing);
+  }
+  void Process(double** Inputs, double** Outputs, TVstInt32 SampleFrames) {
+    ProcessBlock(Inputs, Outputs, SampleFrames, &TBasicVSTModule::HostCallProcess64Replacing);
+  }
 
   std::span<const TMeterDescription> Meters() const { return FPlugin.Meters; }
   // The meter's level as the module measures it, an amplitude; what it reads in dB, held within the meter's
@@ -145,8 +150,18 @@ class TModuleDriver {
   // The bypass: the state the module's switch, if it has one, now stands in, for the cross-fade to go to.
   bool SwitchBypasses() const;
   void NoteBypassSwitch() { FBypass.Request(SwitchBypasses()); }
+  // A block of the module's processing alone takes the record's road; a fade or the bypass, the cross-fade's.
   template <typename TSample>
-  void ProcessBlock(TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames, TBlockHandler<TSample> Handler);
+  [[gnu::always_inline]] void ProcessBlock(TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames,
+                                           TBlockHandler<TSample> Handler) {
+    RunBlockWith([this]() -> TBasicVSTModule* { return FModule; }, Inputs, Outputs, SampleFrames,
+                 [&](TBasicVSTModule& Module) {
+                   if (FBypass.ProcessesAlone())
+                     (Module.*Handler)(Inputs, Outputs, SampleFrames);
+                   else
+                     FBypass.Process<TSample>(Inputs, Outputs, static_cast<std::uint32_t>(SampleFrames));
+                 });
+  }
 
   const TPluginDescription& FPlugin;
   TVSTModule* FModule;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Core/Application.h"
-#include "DSP/LevelConversion.h"
 #include "VST/ModuleState.h"
 
 namespace {
@@ -95,14 +94,6 @@ std::optional<TParameterText> TModuleDriver::DisplayOf(int Index, float Value) {
   if (!FTexts) FTexts = std::make_unique<TModuleDriver>(FPlugin);
   FTexts->SetParameter(Index, Value);
   return TParameterText{FTexts->Module().GetParameterDisplay(Index), FTexts->Module().GetParameterLabel(Index)};
-}
-
-float TModuleDriver::MeterReading(std::size_t Meter, double Level) const {
-  const TMeterDescription& Description = FPlugin.Meters[Meter];
-  const double Level_dB = LinearToDecibel(Level);
-  return std::isnan(Level_dB)
-             ? Description.Minimum_dB
-             : std::clamp(static_cast<float>(Level_dB), Description.Minimum_dB, Description.Maximum_dB);
 }
 
 void TModuleDriver::ShowMeter(std::size_t Meter, float Level_dB) {

@@ -35,6 +35,8 @@
 // editor's, and on which a listener hears the edits.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "DSP/LevelConversion.h"
 #include "VST/BlockCall.h"
 #include "VST/BypassCrossfade.h"
 #include "VST/PluginDescription.h"
@@ -121,7 +124,13 @@ class TModuleDriver {
   // The meter's level as the module measures it, an amplitude; what it reads in dB, held within the meter's
   // range (a level that is no number reads as the minimum); and the two together.
   double MeterLevel(std::size_t Meter) const { return FPlugin.Meters[Meter].Level(*FModule); }
-  float MeterReading(std::size_t Meter, double Level) const;
+  float MeterReading(std::size_t Meter, double Level) const {
+    const TMeterDescription& Description = FPlugin.Meters[Meter];
+    const double Level_dB = LinearToDecibel(Level);
+    return std::isnan(Level_dB)
+               ? Description.Minimum_dB
+               : std::clamp(static_cast<float>(Level_dB), Description.Minimum_dB, Description.Maximum_dB);
+  }
   float ReadMeter(std::size_t Meter) const { return MeterReading(Meter, MeterLevel(Meter)); }
   // Shows the module a level measured elsewhere, held within the meter's range; one that is not finite is refused.
   void ShowMeter(std::size_t Meter, float Level_dB);

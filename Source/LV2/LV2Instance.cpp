@@ -48,21 +48,21 @@ void TLV2Instance::Run(std::uint32_t SampleCount) {
 
 // Parameter changes run outside the denormal guard, as a host's setParameter does. A port that holds the bits
 // it held at the last run maps to the value it mapped to then, which its parameter already received or refused.
+// Unrolled: each control costs a load, a compare and a branch that holds from run to run.
 void TLV2Instance::ApplyControlChanges() {
-  for (TControl& Control : FControls) {
-    const float PortValue = *Control.Port;
-    const auto Bits = std::bit_cast<std::uint32_t>(PortValue);
-    if (Bits == Control.Bits) continue;
-    Control.Bits = Bits;
-    ApplyControl(static_cast<std::size_t>(&Control - FControls.data()), PortValue);
-  }
+#pragma GCC unroll 4
+  for (TControl& Control : FControls)
+    if (std::bit_cast<std::uint32_t>(*Control.Port) != Control.Bits) [[unlikely]]
+      ApplyControl(Control);
 }
 
-void TLV2Instance::ApplyControl(std::size_t Index, float PortValue) {
-  const int Parameter = static_cast<int>(Index);
+void TLV2Instance::ApplyControl(TControl& Control) {
+  const float PortValue = *Control.Port;
+  Control.Bits = std::bit_cast<std::uint32_t>(PortValue);
+  const int Parameter = static_cast<int>(&Control - FControls.data());
   const std::optional<float> Value = ParameterValueOfPort(FDriver.Parameter(Parameter), PortValue);
-  if (!Value || *Value == FControls[Index].Applied) return;
-  FControls[Index].Applied = *Value;
+  if (!Value || *Value == Control.Applied) return;
+  Control.Applied = *Value;
   FDriver.SetParameter(Parameter, *Value);
 }
 

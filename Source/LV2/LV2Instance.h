@@ -55,7 +55,8 @@ class TLV2Instance {
   template <typename TSample>
   void Connect(TSample*& Slot, void* Data);
   void ApplyControlChanges();
-  void ApplyControl(std::size_t Index, float PortValue);
+  // Out of the runs' way: a change is rare beside the runs that see none.
+  [[gnu::cold]] void ApplyControl(TControl& Control);
   void PublishMeters();
 
   TModuleDriver FDriver;

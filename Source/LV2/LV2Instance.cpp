@@ -15,9 +15,9 @@ TLV2Instance::TLV2Instance(double SampleRate, const LV2_Feature* const* Features
   FDriver.SetSampleRate(SampleRate);
   FDriver.SetMaxBlockSize(HostBlockLength(Features).value_or(kDefaultBlockLength));
   for (std::size_t i = 0; i < FControls.size(); ++i) FControls[i].Applied = FDriver.ParameterValue(static_cast<int>(i));
-  for (std::size_t i = 0; i < FLayout.MeterCount(); ++i) {
+  for (const TMeterDescription& Meter : FDriver.Meters()) {
     const double NoLevel = std::numeric_limits<double>::quiet_NaN();
-    FMeters.push_back({nullptr, std::bit_cast<std::uint64_t>(NoLevel), FDriver.MeterReading(i, NoLevel)});
+    FMeters.push_back({nullptr, &Meter, std::bit_cast<std::uint64_t>(NoLevel), FDriver.MeterReading(Meter, NoLevel)});
   }
 }
 
@@ -67,14 +67,12 @@ void TLV2Instance::ApplyControl(TControl& Control) {
 }
 
 void TLV2Instance::PublishMeters() {
-  const std::span<TMeter> Meters(FMeters);
-  for (std::size_t i = 0; i < Meters.size(); ++i) {
-    TMeter& Meter = Meters[i];
-    const double Level = FDriver.MeterLevel(i);
+  for (TMeter& Meter : FMeters) {
+    const double Level = FDriver.MeterLevel(*Meter.Description);
     const auto Bits = std::bit_cast<std::uint64_t>(Level);
     if (Bits != Meter.LevelBits) {
       Meter.LevelBits = Bits;
-      Meter.Reading = FDriver.MeterReading(i, Level);
+      Meter.Reading = TModuleDriver::MeterReading(*Meter.Description, Level);
     }
     *Meter.Port = Meter.Reading;
   }

@@ -44,9 +44,10 @@ class TLV2Instance {
     float Applied = 0;
   };
   static constexpr std::uint32_t kRefusedBits = 0x7fc00000;
-  // A meter output: its port, the bits of the level it read at the last run, and that level's reading.
+  // A meter output: its port, its meter, the bits of the level it read at the last run, and that level's reading.
   struct TMeter {
     float* Port = nullptr;
+    const TMeterDescription* Description;
     std::uint64_t LevelBits;
     float Reading;
   };

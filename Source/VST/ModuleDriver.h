@@ -121,17 +121,18 @@ class TModuleDriver {
   }
 
   std::span<const TMeterDescription> Meters() const { return FPlugin.Meters; }
-  // The meter's level as the module measures it, an amplitude; what it reads in dB, held within the meter's
-  // range (a level that is no number reads as the minimum); and the two together.
-  double MeterLevel(std::size_t Meter) const { return FPlugin.Meters[Meter].Level(*FModule); }
-  float MeterReading(std::size_t Meter, double Level) const {
-    const TMeterDescription& Description = FPlugin.Meters[Meter];
+  // The level of one of Meters() as the module measures it, an amplitude; what it reads in dB, held within the
+  // meter's range (a level that is no number reads as the minimum); and the two together.
+  double MeterLevel(const TMeterDescription& Meter) const { return Meter.Level(*FModule); }
+  static float MeterReading(const TMeterDescription& Meter, double Level) {
     const double Level_dB = LinearToDecibel(Level);
-    return std::isnan(Level_dB)
-               ? Description.Minimum_dB
-               : std::clamp(static_cast<float>(Level_dB), Description.Minimum_dB, Description.Maximum_dB);
+    return std::isnan(Level_dB) ? Meter.Minimum_dB
+                                : std::clamp(static_cast<float>(Level_dB), Meter.Minimum_dB, Meter.Maximum_dB);
   }
-  float ReadMeter(std::size_t Meter) const { return MeterReading(Meter, MeterLevel(Meter)); }
+  float ReadMeter(std::size_t Meter) const {
+    const TMeterDescription& Description = FPlugin.Meters[Meter];
+    return MeterReading(Description, MeterLevel(Description));
+  }
   // Shows the module a level measured elsewhere, held within the meter's range; one that is not finite is refused.
   void ShowMeter(std::size_t Meter, float Level_dB);
 

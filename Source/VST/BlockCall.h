@@ -25,8 +25,8 @@ bool HasEveryChannel(const TVSTEffect& Record, TSample* const* Inputs, TSample* 
 // frames and arrays. Block(Module) processes a block that passes the checks. Inline in each caller, so
 // that a block reaches the module's handler without a call of its own.
 template <typename TSample, typename TFindModule, typename TBlock>
-[[gnu::always_inline]] inline void RunBlockWith(TFindModule FindModule, TSample** Inputs, TSample** Outputs, TVstInt32 SampleFrames,
-                  TBlock Block) noexcept {
+[[gnu::always_inline]] inline void RunBlockWith(TFindModule FindModule, TSample** Inputs, TSample** Outputs,
+                                                TVstInt32 SampleFrames, TBlock Block) noexcept {
   if (SampleFrames <= 0 || !Inputs || !Outputs) return;
   TDenormalGuard Denormals;
   try {
@@ -38,8 +38,8 @@ template <typename TSample, typename TFindModule, typename TBlock>
 
 // The same with the module's block handler.
 template <typename TSample, typename TFindModule>
-[[gnu::always_inline]] inline void RunBlock(TFindModule FindModule, TBlockHandler<TSample> Handler, TSample** Inputs, TSample** Outputs,
-              TVstInt32 SampleFrames) noexcept {
+[[gnu::always_inline]] inline void RunBlock(TFindModule FindModule, TBlockHandler<TSample> Handler, TSample** Inputs,
+                                            TSample** Outputs, TVstInt32 SampleFrames) noexcept {
   RunBlockWith(FindModule, Inputs, Outputs, SampleFrames,
                [&](TBasicVSTModule& Module) { (Module.*Handler)(Inputs, Outputs, SampleFrames); });
 }

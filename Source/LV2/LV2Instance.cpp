@@ -1,17 +1,33 @@
 #include "LV2Instance.h"
 
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <span>
 
 #include "LV2Options.h"
 #include "LV2PortValue.h"
 
+namespace {
+
+// Hosts show the meter ports 25 to 60 times a second; a refresh every 10 ms keeps ahead of the fastest.
+constexpr double kMeterRefreshesPerSecond = 100;
+
+// The frames that make up a refresh period at SampleRate, at least one; a rate that is not a positive finite
+// number refreshes at every run.
+std::uint32_t MeterRefreshFrames(double SampleRate) {
+  const double Frames = std::ceil(SampleRate / kMeterRefreshesPerSecond);
+  return Frames >= 1 && Frames <= std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(Frames) : 1;
+}
+
+}  // namespace
+
 TLV2Instance::TLV2Instance(double SampleRate, const LV2_Feature* const* Features)
     : FDriver(PluginDescription()),
       FLayout(FDriver),
       FControls(FLayout.ControlCount()),
-      FUnconnected(FLayout.PortCount()) {
+      FUnconnected(FLayout.PortCount()),
+      FMeterRefreshFrames(MeterRefreshFrames(SampleRate)) {
   FDriver.SetSampleRate(SampleRate);
   FDriver.SetMaxBlockSize(HostBlockLength(Features).value_or(kDefaultBlockLength));
   for (std::size_t i = 0; i < FControls.size(); ++i) FControls[i].Applied = FDriver.ParameterValue(static_cast<int>(i));
@@ -43,7 +59,7 @@ void TLV2Instance::Run(std::uint32_t SampleCount) {
   if (FUnconnected > 0) return;
   ApplyControlChanges();
   if (SampleCount > 0) FDriver.Process(FInputs.data(), FOutputs.data(), static_cast<TVstInt32>(SampleCount));
-  PublishMeters();
+  PublishMeters(SampleCount);
 }
 
 // Parameter changes run outside the denormal guard, as a host's setParameter does. A port that holds the bits
@@ -66,7 +82,22 @@ void TLV2Instance::ApplyControl(TControl& Control) {
   FDriver.SetParameter(Parameter, *Value);
 }
 
-void TLV2Instance::PublishMeters() {
+void TLV2Instance::Activate() {
+  FDriver.Activate();
+  FFramesToRefresh = 0;
+}
+
+void TLV2Instance::PublishMeters(std::uint32_t SampleCount) {
+  if (SampleCount >= FFramesToRefresh) {
+    RefreshMeters();
+    FFramesToRefresh = FMeterRefreshFrames;
+  } else {
+    FFramesToRefresh -= SampleCount;
+  }
+  for (const TMeter& Meter : FMeters) *Meter.Port = Meter.Reading;
+}
+
+void TLV2Instance::RefreshMeters() {
   for (TMeter& Meter : FMeters) {
     const double Level = FDriver.MeterLevel(*Meter.Description);
     const auto Bits = std::bit_cast<std::uint64_t>(Level);
@@ -74,6 +105,5 @@ void TLV2Instance::PublishMeters() {
       Meter.LevelBits = Bits;
       Meter.Reading = TModuleDriver::MeterReading(*Meter.Description, Level);
     }
-    *Meter.Port = Meter.Reading;
   }
 }

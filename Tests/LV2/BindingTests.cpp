@@ -2,7 +2,8 @@
 // does not depend on the block length, port changes apply at the start of a
 // block, out-of-range values are clamped and non-finite ones refused, the
 // enabled port bypasses, nothing runs while a port is unconnected, a run of
-// 0 frames only writes the meters, and no run allocates.
+// 0 frames only writes the meters, the meters refresh at a display rate, and
+// no run allocates.
 #include <gtest/gtest.h>
 
 #include <lv2/atom/atom.h>
@@ -54,11 +55,22 @@ bool SameBits(const TResult& a, const TResult& b) {
   return SameBits(a.Audio, b.Audio) && std::memcmp(a.Meters.data(), b.Meters.data(), sizeof(a.Meters)) == 0;
 }
 
+// What Plugin's meter ports hold.
+std::array<float, 3> Meters(const TLV2Plugin& Plugin) {
+  return {Plugin.Meter(kLevelIn), Plugin.Meter(kGainReduction), Plugin.Meter(kLevelOut)};
+}
+
 // The test signal through Plugin in runs of Block frames, and the meters after it.
 TResult Render(TLV2Plugin& Plugin, std::uint32_t Block = kFrames) {
-  TResult Result{Plugin.Render(TestSignal(kFrames, kRate), Block), {}};
-  for (std::uint32_t i = 0; i < 3; ++i) Result.Meters[i] = Plugin.Meter(kLevelIn + i);
-  return Result;
+  TStereo Audio = Plugin.Render(TestSignal(kFrames, kRate), Block);
+  return {std::move(Audio), Meters(Plugin)};
+}
+
+// Frames Begin to End of Signal, or to its end.
+TStereo Part(const TStereo& Signal, std::size_t Begin, std::size_t End) {
+  End = std::min(End, Signal.Left.size());
+  return {{Signal.Left.begin() + Begin, Signal.Left.begin() + End},
+          {Signal.Right.begin() + Begin, Signal.Right.begin() + End}};
 }
 
 // A fresh instance with Settings renders the test signal in one block.
@@ -79,8 +91,11 @@ TEST(LV2Descriptor, DescribesOnePluginAndNoExtension) {
 TEST(LV2Binding, OutputDoesNotDependOnTheBlockLength) {
   const TResult Whole = Render(kLeveling);
   EXPECT_FALSE(SameBits(Whole.Audio, Render({}).Audio)) << "the settings changed nothing";
-  for (std::uint32_t Block : {1u, 7u, 64u, 4096u})
-    EXPECT_TRUE(SameBits(Render(kLeveling, Block), Whole)) << "blocks of " << Block;
+  // The meters are the same too where every run is at least 10 ms long and so refreshes them.
+  for (const auto& [Block, MetersToo] : {std::pair{1u, false}, {7u, false}, {64u, false}, {4096u, true}}) {
+    const TResult Blocks = Render(kLeveling, Block);
+    EXPECT_TRUE(MetersToo ? SameBits(Blocks, Whole) : SameBits(Blocks.Audio, Whole.Audio)) << "blocks of " << Block;
+  }
   TLV2Plugin Plugin(kRate);
   Apply(Plugin, kLeveling);
   EXPECT_TRUE(SameBits(Plugin.Render(TestSignal(kFrames, kRate), 512, true), Whole.Audio)) << "in place";
@@ -89,14 +104,10 @@ TEST(LV2Binding, OutputDoesNotDependOnTheBlockLength) {
 // Renders the test signal with the defaults up to Frame, then with kLeveling, in blocks of Block.
 TStereo RenderChangedAt(std::size_t Frame, std::uint32_t Block) {
   const TStereo Signal = TestSignal(kFrames, kRate);
-  const auto Part = [&](std::size_t Begin, std::size_t End) {
-    return TStereo{{Signal.Left.begin() + Begin, Signal.Left.begin() + End},
-                   {Signal.Right.begin() + Begin, Signal.Right.begin() + End}};
-  };
   TLV2Plugin Plugin(kRate);
-  TStereo Out = Plugin.Render(Part(0, Frame), Block);
+  TStereo Out = Plugin.Render(Part(Signal, 0, Frame), Block);
   Apply(Plugin, kLeveling);
-  const TStereo Rest = Plugin.Render(Part(Frame, kFrames), Block);
+  const TStereo Rest = Plugin.Render(Part(Signal, Frame, kFrames), Block);
   Out.Left.insert(Out.Left.end(), Rest.Left.begin(), Rest.Left.end());
   Out.Right.insert(Out.Right.end(), Rest.Right.begin(), Rest.Right.end());
   return Out;
@@ -274,7 +285,7 @@ TEST(LV2Binding, ConnectingAPortAgainChangesNothing) {
 TEST(LV2Binding, EveryRunWritesTheMeters) {
   TLV2Plugin Plugin(kRate);
   Plugin.RunFilled(0, 0.0f);
-  const std::array<float, 3> Read = {Plugin.Meter(kLevelIn), Plugin.Meter(kGainReduction), Plugin.Meter(kLevelOut)};
+  const std::array<float, 3> Read = Meters(Plugin);
   Plugin.SetMeters(kNaN);
   Plugin.RunFilled(0, 0.0f);
   for (std::uint32_t Meter = kLevelIn; Meter <= kLevelOut; ++Meter)
@@ -307,6 +318,36 @@ TEST(LV2Binding, MetersReadTheModulesLevelsInDecibels) {
   EXPECT_LT(Plugin.Meter(kGainReduction), -10.0f);
   EXPECT_GT(Plugin.Meter(kLevelOut), -120.0f);
   EXPECT_LE(Plugin.Meter(kLevelOut), 24.0f);
+}
+
+// The meter ports are for the eye: in runs of 64 frames at 44.1 kHz their readings change at most once in 441
+// frames (10 ms), each time to what a new instance reads after the same audio in one run, and a loud start after
+// silence shows within one such period of runs.
+TEST(LV2Binding, MetersRefreshAtADisplayRate) {
+  constexpr std::size_t kBlock = 64, kPeriod = 441, kSilence = 29 * kBlock + 4;  // just after a refresh
+  const TStereo Loud = TestSignal(kFrames, kRate);
+  TStereo Signal{std::vector<float>(kSilence), std::vector<float>(kSilence)};
+  Signal.Left.insert(Signal.Left.end(), Loud.Left.begin(), Loud.Left.end());
+  Signal.Right.insert(Signal.Right.end(), Loud.Right.begin(), Loud.Right.end());
+  TLV2Plugin Plugin(kRate);
+  std::array<float, 3> Shown = Meters(Plugin);
+  std::size_t Refreshed = 0, Heard = 0;
+  for (std::size_t Done = 0; Done < Signal.Left.size();) {
+    Plugin.Render(Part(Signal, Done, Done + kBlock), kBlock);
+    Done = std::min(Done + kBlock, Signal.Left.size());
+    if (Meters(Plugin) == Shown) continue;
+    Shown = Meters(Plugin);
+    if (Refreshed > 0) {
+      EXPECT_GE(Done - Refreshed, kPeriod) << "refreshed at frame " << Done;
+    }
+    Refreshed = Done;
+    TLV2Plugin New(kRate);
+    New.Render(Part(Signal, 0, Done), static_cast<std::uint32_t>(Done));
+    EXPECT_EQ(Shown, Meters(New)) << "refreshed at frame " << Done;
+    if (Heard == 0 && Shown[0] > -120.0f) Heard = Done;
+  }
+  EXPECT_GT(Heard, kSilence) << "the loud start shown";
+  EXPECT_LE(Heard, kSilence + kPeriod + kBlock) << "the loud start shown";
 }
 
 // The same sweep on both channels, at 1:1 and at the largest ratio, in runs of 512.

@@ -22,6 +22,16 @@ std::vector<std::string> TScratch::Names() const {
   return names;
 }
 
+namespace {
+
+// Writes every frame and closes the file; a short write or a failed close fails the test.
+void WriteAndClose(SNDFILE* File, const std::string& Path, const double* Samples, sf_count_t Frames) {
+  EXPECT_EQ(sf_writef_double(File, Samples, Frames), Frames) << Path << ": " << sf_strerror(File);
+  EXPECT_EQ(sf_close(File), 0) << Path;
+}
+
+}  // namespace
+
 void WriteTestTone(const std::string& Path, int Channels, int SampleRate, double Seconds) {
   SF_INFO info{};
   info.samplerate = SampleRate;
@@ -36,17 +46,20 @@ void WriteTestTone(const std::string& Path, int Channels, int SampleRate, double
     for (int c = 0; c < Channels; ++c)
       samples.push_back(amplitude * std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / SampleRate));
   }
-  sf_writef_double(file, samples.data(), static_cast<sf_count_t>(frames));
-  sf_close(file);
+  WriteAndClose(file, Path, samples.data(), static_cast<sf_count_t>(frames));
 }
 
 TSound ReadSound(const std::string& Path) {
   SF_INFO info{};
   SNDFILE* file = sf_open(Path.c_str(), SFM_READ, &info);
-  if (!file) return {};
+  if (!file) {
+    ADD_FAILURE() << Path << ": " << sf_strerror(nullptr);
+    return {};
+  }
   TSound sound{info.samplerate, info.channels, info.format,
                std::vector<double>(static_cast<std::size_t>(info.frames) * info.channels)};
-  sf_readf_double(file, sound.Samples.data(), info.frames);
+  const sf_count_t read = sf_readf_double(file, sound.Samples.data(), info.frames);
+  EXPECT_EQ(read, info.frames) << Path << ": " << sf_strerror(file);
   sf_close(file);
   return sound;
 }
@@ -65,8 +78,7 @@ void WriteSound(const std::string& Path, const TSound& Sound) {
   info.format = Sound.Format;
   SNDFILE* file = sf_open(Path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(file, nullptr) << Path << ": " << sf_strerror(nullptr);
-  sf_writef_double(file, Sound.Samples.data(), static_cast<sf_count_t>(Sound.Samples.size() / Sound.Channels));
-  sf_close(file);
+  WriteAndClose(file, Path, Sound.Samples.data(), static_cast<sf_count_t>(Sound.Samples.size() / Sound.Channels));
 }
 
 TSound Sine(int SampleRate, int Channels, double Seconds, double Amplitude, double Frequency) {

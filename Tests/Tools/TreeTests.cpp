@@ -97,6 +97,49 @@ TEST(Tree, DryRunChecksAndTellsWhatItWouldWriteWritingNothing) {
   }
 }
 
+// A report's first failed file: {"status": "failed", ..., "error": "..."}.
+std::string FailedEntry(const std::string& Json) {
+  const std::size_t at = Json.find("{\"status\": \"failed\"");
+  return at == std::string::npos ? "" : Json.substr(at, Json.find('}', at) + 1 - at);
+}
+
+// Files that the render refuses only once it has opened them: a dry run fails them as the render does.
+TEST(Tree, DryRunFailsTheFilesTheRenderRefusesBeforeItsFirstBlock) {
+  REQUIRE_PEER(kZamComp);
+  TScratch scratch;
+  WriteSound(scratch.Path("six.wav"), Sine(44100, 6, 0.1, 0.1));
+  WriteSound(scratch.Path("st.wav"), Sine(44100, 2, 0.1, 0.1));
+  WriteSound(scratch.Path("slow.wav"), Sine(8, 1, 10, 0.1));         // too slow to measure its loudness
+  WriteSound(scratch.Path("fast.wav"), Sine(700000, 1, 0.01, 0.1));  // too fast for FLAC
+  const std::string gain = std::string(FAKE_GAIN) + " ", st = scratch.Path("st.wav") + " ";
+  const std::string cases[] = {
+      "render " + gain + scratch.Path("six.wav") + " " + scratch.Path("o.wav"),
+      "render " + gain + scratch.Path("six.wav") + " " + st + "--out-dir " + scratch.Path("d"),
+      "render " + kZamComp + " " + st + scratch.Path("o.wav"),
+      "render " + gain + scratch.Path("slow.wav") + " " + scratch.Path("o.wav"),
+      "render " + gain + scratch.Path("fast.wav") + " " + scratch.Path("o.flac"),
+      "render " + gain + st + scratch.Path("fast.wav") + " --format flac --out-dir " + scratch.Path("d"),
+  };
+  for (const std::string& c : cases) {
+    const std::map<std::string, std::string> before = Tree(scratch.Path(""));
+    const TRun dryText = RunHost(scratch, c + " --dry-run"), dryJson = RunHost(scratch, c + " --dry-run --json");
+    EXPECT_EQ(Tree(scratch.Path("")), before) << c;
+    const TRun realText = RunHost(scratch, c), realJson = RunHost(scratch, c + " --json --force");
+    const std::string failed = FailedEntry(realJson.Out);
+    ASSERT_NE(failed, "") << c << "\n" << realJson.Out;
+    const std::size_t from = failed.find("\"error\": \"") + 10;
+    const std::string error = failed.substr(from, failed.size() - 2 - from);
+    EXPECT_EQ(FailedEntry(dryJson.Out), failed) << c << "\n" << dryJson.Out;
+    EXPECT_EQ(JsonNumbers(dryJson.Out, "failed"), JsonNumbers(realJson.Out, "failed")) << dryJson.Out;
+    for (const TRun* run : {&dryText, &dryJson, &realText}) {
+      EXPECT_EQ(run->Status, realJson.Status) << c;
+      EXPECT_NE(run->Err.find("vsthost: " + error + "\n"), std::string::npos) << c << "\n" << run->Err;
+    }
+    EXPECT_NE(dryText.Out.find("files would be rendered"), std::string::npos) << dryText.Out;
+    std::filesystem::remove_all(scratch.Path("d"));
+  }
+}
+
 TEST(Tree, TakesAFolderOnlyWithRecursiveAndOutDir) {
   TScratch scratch;
   WriteTree(scratch);

@@ -1,5 +1,6 @@
 #include "AudioFile.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "FloatWavHeader.h"
@@ -59,7 +60,45 @@ SF_VIRTUAL_IO StreamCalls = {
     [](void* Stream) -> sf_count_t { return StreamOf(Stream).Seek(0, SEEK_CUR); },
 };
 
+// A stream that takes every byte and keeps none: an encoder opened on it shows whether it opens.
+struct TDiscard {
+  sf_count_t Position = 0, Length = 0;
+};
+TDiscard& DiscardOf(void* Stream) { return *static_cast<TDiscard*>(Stream); }
+SF_VIRTUAL_IO DiscardCalls = {
+    [](void* Stream) -> sf_count_t { return DiscardOf(Stream).Length; },
+    [](sf_count_t Offset, int Whence, void* Stream) -> sf_count_t {
+      TDiscard& D = DiscardOf(Stream);
+      return D.Position = Offset + (Whence == SEEK_SET ? 0 : Whence == SEEK_CUR ? D.Position : D.Length);
+    },
+    [](void*, sf_count_t, void*) -> sf_count_t { return 0; },
+    [](const void*, sf_count_t Bytes, void* Stream) -> sf_count_t {
+      TDiscard& D = DiscardOf(Stream);
+      D.Length = std::max(D.Length, D.Position += Bytes);
+      return Bytes;
+    },
+    [](void* Stream) -> sf_count_t { return DiscardOf(Stream).Position; },
+};
+
+// libsndfile's writer of the format on a stream; null, with Error, when it refuses the format, rate or channels.
+SNDFILE* OpenWriter(SF_VIRTUAL_IO& Calls, void* Stream, const TOutputFormat& Format, int SampleRate, int Channels,
+                    std::string& Error) {
+  SF_INFO Info{};
+  Info.samplerate = SampleRate;
+  Info.channels = Channels;
+  Info.format = Format.Format;
+  return OpenAlone([&] { return sf_open_virtual(&Calls, SFM_WRITE, &Info, Stream); }, Error);
+}
+
 }  // namespace
+
+void CheckWritable(const std::string& Path, const TOutputFormat& Format, int SampleRate, int Channels) {
+  TDiscard Discard;
+  std::string Error;
+  SNDFILE* File = OpenWriter(DiscardCalls, &Discard, Format, SampleRate, Channels, Error);
+  if (!File) throw EHostError("cannot write " + Path + ": " + Error);
+  sf_close(File);
+}
 
 TAudioReader::TAudioReader(const std::string& Path) : FPath(Path) {
   SF_INFO Info{};
@@ -89,12 +128,8 @@ TAudioWriter::TAudioWriter(const std::string& Path, const TOutputFormat& Format,
       FDither(DitherFor(Format, Channels)),
       FIntegerSamples(IntegerSamplesFor(Format)),
       FChannels(Channels) {
-  SF_INFO Info{};
-  Info.samplerate = SampleRate;
-  Info.channels = Channels;
-  Info.format = Format.Format;
   std::string Error;
-  FFile = OpenAlone([&] { return sf_open_virtual(&StreamCalls, SFM_WRITE, &Info, &FStream); }, Error);
+  FFile = OpenWriter(StreamCalls, &FStream, Format, SampleRate, Channels, Error);
   if (!FFile) throw EHostError("cannot write " + Path + ": " + Cause(Error));
   sf_command(FFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   Describe(Metadata);

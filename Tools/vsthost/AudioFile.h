@@ -54,6 +54,10 @@ class TAudioReader {
   TAudioMetadata FMetadata;
 };
 
+// Throws EHostError, as TAudioWriter does, when libsndfile will not write the
+// format at that rate and channel count; writes no file.
+void CheckWritable(const std::string& Path, const TOutputFormat& Format, int SampleRate, int Channels);
+
 class TAudioWriter {
  public:
   // Writes into a pending file beside Path, with the texts the format can

@@ -66,17 +66,19 @@ struct TChecked {
   bool Replaces = false;    // its output replaces an existing file
 };
 
+// One check of a file that has passed the others; its failure goes into the file's result.
+void Check(TBatchResult& R, const std::function<void()>& Step) {
+  if (!R.Error.empty()) return;
+  try {
+    Step();
+  } catch (const EHostError& E) {
+    R.Error = E.what();
+  }
+}
+
 // Claims every input, then every output; a file that cannot be rendered gets its error in its result.
 std::vector<TChecked> CheckFiles(std::vector<TBatchResult>& Results, const TBatchOptions& Options) {
   TFileClaims Claims(Options.Force, "; choose another --out-dir", Options.DryRun);
-  const auto Check = [](TBatchResult& R, const std::function<void()>& Step) {
-    if (!R.Error.empty()) return;
-    try {
-      Step();
-    } catch (const EHostError& E) {
-      R.Error = E.what();
-    }
-  };
   for (TBatchResult& R : Results) Check(R, [&] { Claims.ClaimInput(R.Files.InputPath); });
   std::vector<TChecked> Checked(Results.size());
   for (std::size_t I = 0; I < Results.size(); ++I)
@@ -149,8 +151,10 @@ std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options) {
   if (!Options.DryRun) MakeDirectories(Results, Options);
   const std::vector<TChecked> Checked = CheckFiles(Results, Options);
   if (Options.DryRun) {
-    for (TBatchResult& R : Results)
+    for (TBatchResult& R : Results) {
+      Check(R, [&] { Prepared.Check(R.Files); });  // what its render checks before the first block
       if (!R.Error.empty()) R.Error = NamingInput(R.Error, R.Files.InputPath);
+    }
     return Results;
   }
   std::int64_t Expected = 0;

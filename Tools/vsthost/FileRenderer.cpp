@@ -27,6 +27,12 @@ void CheckFileChannels(const TAudioFormat& Format, const std::string& Path) {
                      " channels; only mono and stereo files are supported");
 }
 
+// The input, once the output's name has passed.
+TAudioReader OpenInput(const TRenderFiles& Files, const TFormatRequest& Request) {
+  CheckOutputPath(Files.OutputPath, Request);  // refuse an unknown extension before any work
+  return TAudioReader(Files.InputPath);
+}
+
 std::optional<TPendingFile> PendingIfAsked(const std::string& Path) {
   if (Path.empty()) return std::nullopt;
   return std::optional<TPendingFile>(std::in_place, Path);
@@ -86,6 +92,28 @@ struct TFileRenderer::TPass {
     return Output.Integrated_LUFS;
   }
 };
+
+// A file opened for its render once every check before the first block has
+// passed, in the order the render meets them: the output's name, the input,
+// its channels and the plug-in's, the output's format, the input's loudness
+// meter, the first render's instance at the input's rate, the encoder.
+struct TFileRenderer::TOpened {
+  TOpened(const TFileRenderer& Renderer, const TRenderFiles& Files);
+
+  TAudioReader Reader;
+  TOutputFormat Output;
+  TLoudnessMeter InputMeter;
+  std::optional<TRenderInstance> Instance;  // the first render's; each further render makes its own
+};
+
+TFileRenderer::TOpened::TOpened(const TFileRenderer& Renderer, const TRenderFiles& Files)
+    : Reader(OpenInput(Files, Renderer.FSettings.OutputFormat)),
+      Output(Renderer.CheckedOutput(Files, Reader.Format())),
+      InputMeter(Reader.Format().SampleRate, Reader.Format().Channels,
+                 {.TruePeak = Renderer.FSettings.InputTruePeak, .ShortTerm = KeepsTraces(Files)}),
+      Instance(std::in_place, Renderer.FSettings, Reader.Format().SampleRate) {
+  CheckWritable(Files.OutputPath, Output, Reader.Format().SampleRate, Reader.Format().Channels);
+}
 
 TFileRenderer::TFileRenderer(const TRenderSettings& Settings)
     : FSettings(Settings), FIn(static_cast<std::size_t>(Settings.BlockSize) * kMaxFileChannels), FOut(FIn.size()) {
@@ -148,9 +176,9 @@ TFileRenderer::TPass TFileRenderer::RenderPass(TRenderInstance& Instance, const 
   return Pass;
 }
 
-TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files,
-                                                     const TOutputFormat& Output, TLoudnessMeter& InputMeter,
+TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TOpened& File, const TRenderFiles& Files,
                                                      std::optional<TAudioWriter>& Writer, TRenderProgress& Progress) {
+  TAudioReader& Reader = File.Reader;
   const TAudioFormat& Format = Reader.Format();
   std::optional<TLoudnessTarget> Target;
   if (const std::optional<TTargetLevel> Level = FSettings.Target()) Target.emplace(*Level);
@@ -158,14 +186,15 @@ TFileRenderer::TPass TFileRenderer::RenderOntoTarget(TAudioReader& Reader, const
   for (int Render = 1;; ++Render) {
     if (Render > 1) Reader.Rewind();
     if (Render > 2) Progress.Expect(Format.Frames);
-    TRenderInstance Instance(FSettings, Format.SampleRate);
+    if (Render > 1) File.Instance.emplace(FSettings, Format.SampleRate);  // the last render's instance goes
+    TRenderInstance& Instance = *File.Instance;
     TOutputGain Gain(Instance.Plugin());
     if (Render > 1) SetOutput(Gain, Target->NextOutput_dB(), Target->Target(), Files.InputPath);
-    Writer.emplace(Files.OutputPath, Output, Format.SampleRate, Format.Channels,
+    Writer.emplace(Files.OutputPath, File.Output, Format.SampleRate, Format.Channels,
                    Reader.Metadata());  // the last render's file goes
-    TPass Pass =
-        RenderPass(Instance, Gain, Reader, *Writer, Render == 1 ? &InputMeter : nullptr, KeepsTraces(Files), Progress);
-    if (Render == 1) CheckFinite(InputMeter, Files.InputPath);
+    TLoudnessMeter* InputMeter = Render == 1 ? &File.InputMeter : nullptr;
+    TPass Pass = RenderPass(Instance, Gain, Reader, *Writer, InputMeter, KeepsTraces(Files), Progress);
+    if (Render == 1) CheckFinite(File.InputMeter, Files.InputPath);
     Pass.FixedGain_dB = FixedGainOf(Instance.Plugin());
     if (!Target) return Pass;
     Pass.TargetOutput_dB = Gain.Gain_dB();
@@ -224,25 +253,26 @@ TRenderSummary TFileRenderer::Summary(const TAudioReader& Reader, const TPass& P
   return Result;
 }
 
-TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress& Progress) {
-  CheckOutputPath(Files.OutputPath, FSettings.OutputFormat);  // refuse an unknown extension before any work
-  TAudioReader Reader(Files.InputPath);
-  const TAudioFormat Format = Reader.Format();
+TOutputFormat TFileRenderer::CheckedOutput(const TRenderFiles& Files, const TAudioFormat& Format) const {
   CheckFileChannels(Format, Files.InputPath);
   CheckChannels(Format);
-  const TOutputFormat Output = OutputFormatFor(Files.OutputPath, Format.FileFormat, FSettings.OutputFormat);
+  return OutputFormatFor(Files.OutputPath, Format.FileFormat, FSettings.OutputFormat);
+}
 
+TOutputFormat TFileRenderer::Check(const TRenderFiles& Files) const { return TOpened(*this, Files).Output; }
+
+TRenderSummary TFileRenderer::Render(const TRenderFiles& Files, TRenderProgress& Progress) {
+  TOpened File(*this, Files);
   std::optional<TPendingFile> Plot = PendingIfAsked(Files.PlotPath), Csv = PendingIfAsked(Files.CsvPath);
   std::optional<TAudioWriter> Writer;
-  TLoudnessMeter InputMeter(Format.SampleRate, Format.Channels,
-                            {.TruePeak = FSettings.InputTruePeak, .ShortTerm = KeepsTraces(Files)});
-  TPass Pass = RenderOntoTarget(Reader, Files, Output, InputMeter, Writer, Progress);
+  TPass Pass = RenderOntoTarget(File, Files, Writer, Progress);
   CheckTruePeak(Pass, Files.InputPath);
 
+  const TLoudnessMeter& InputMeter = File.InputMeter;
   const TRenderTrace Trace{std::move(Pass.Levels), InputMeter.Result(), Pass.Output, InputMeter.ShortTerm(),
                            std::move(Pass.OutputShortTerm)};
-  TRenderSummary Result = Summary(Reader, Pass, Trace, InputMeter.NonFiniteSamples());
-  Result.OutputFormat = Output.Name;
+  TRenderSummary Result = Summary(File.Reader, Pass, Trace, InputMeter.NonFiniteSamples());
+  Result.OutputFormat = File.Output.Name;
   if (Plot)
     WritePlot(Trace, {PlotTitle(Files.InputPath, Result.EffectName), FSettings.TargetLoudness_LUFS, Pass.FixedGain_dB},
               *Plot);

@@ -31,9 +31,13 @@ class TFileRenderer {
 
   // Renders one file; throws EHostError, leaving none of its outputs behind.
   TRenderSummary Render(const TRenderFiles& Files, TRenderProgress& Progress);
+  // Makes every check Render makes before the first block, writing nothing
+  // and processing no audio; returns the output's format. Throws EHostError as Render does.
+  TOutputFormat Check(const TRenderFiles& Files) const;
 
  private:
   struct TPass;
+  struct TOpened;
   // The file once through a fresh instance, the host's part of Gain and the
   // true-peak limiter (with --true-peak-max) into Writer; InputMeter, when
   // given, measures the input. KeepTraces keeps the levels and the output's
@@ -42,8 +46,10 @@ class TFileRenderer {
                    TLoudnessMeter* InputMeter, bool KeepTraces, TRenderProgress& Progress);
   // Renders until the output is on the target level, or once without a
   // target; Writer holds the last render's pending file.
-  TPass RenderOntoTarget(TAudioReader& Reader, const TRenderFiles& Files, const TOutputFormat& Output,
-                         TLoudnessMeter& InputMeter, std::optional<TAudioWriter>& Writer, TRenderProgress& Progress);
+  TPass RenderOntoTarget(TOpened& File, const TRenderFiles& Files, std::optional<TAudioWriter>& Writer,
+                         TRenderProgress& Progress);
+  // The output's format, once the file's channels and the plug-in's have passed; throws EHostError.
+  TOutputFormat CheckedOutput(const TRenderFiles& Files, const TAudioFormat& Format) const;
   // Throws EHostError when the plug-in's main channels cannot carry the file's.
   void CheckChannels(const TAudioFormat& Format) const;
   // Throws EHostError when the input held samples that are not finite, unless the settings allow them.

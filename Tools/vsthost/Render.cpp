@@ -1,6 +1,5 @@
 #include "Render.h"
 
-#include "AudioFile.h"
 #include "FileClaims.h"
 #include "FileRenderer.h"
 #include "OutputFormat.h"
@@ -40,8 +39,6 @@ TRenderSummary Render(const TRenderOptions& Options) {
 
 TRenderPlan PlanRender(const TRenderOptions& Options) {
   TRenderPlan Plan{"", CheckFiles(Options)};
-  const TFileRenderer Prepared(Options);
-  const int InputFormat = TAudioReader(Options.InputPath).Format().FileFormat;
-  Plan.OutputFormat = OutputFormatFor(Options.OutputPath, InputFormat, Options.OutputFormat).Name;
+  Plan.OutputFormat = TFileRenderer(Options).Check(Options).Name;
   return Plan;
 }

@@ -94,8 +94,9 @@ struct TRenderSummary {
 TRenderSummary Render(const TRenderOptions& Options);
 
 // What a render would write: the output's format and the existing files it
-// would replace. Makes every check Render makes before any work (the files,
-// the plug-in and its settings, the format) and throws EHostError as it does.
+// would replace. Makes every check Render makes before its first block (the
+// files, the plug-in and its settings, the channels, the format and its
+// encoder at the input's rate) and throws EHostError as it does.
 struct TRenderPlan {
   std::string OutputFormat;
   std::vector<std::string> Replaced;

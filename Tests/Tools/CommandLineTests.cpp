@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "../XvfbServer.h"
+#include "InfoFormat.h"
 #include "RunHost.h"
 #include "TestFiles.h"
 
@@ -108,6 +109,55 @@ TEST(CommandLine, ReportsARenderAndABatchInOneSchemaDoneOrFailed) {
         << run.Out;
     EXPECT_NE(run.Out.find("\"error\": \"cannot read audio file " + scratch.Path("none.wav")), std::string::npos)
         << run.Out;
+  }
+}
+
+// A batch that fails before any work reports it as a render does: every file it planned failed with the cause.
+TEST(CommandLine, ReportsABatchThatFailsBeforeAnyWork) {
+  TScratch scratch;
+  WriteSound(scratch.Path("in.wav"), Sine(44100, 2, 0.2, 0.1));
+  std::filesystem::create_directories(scratch.Path("x"));
+  std::filesystem::create_directories(scratch.Path("y"));
+  std::filesystem::create_directories(scratch.Path("empty"));
+  std::filesystem::copy_file(scratch.Path("in.wav"), scratch.Path("x/a.wav"));
+  std::filesystem::copy_file(scratch.Path("in.wav"), scratch.Path("y/a.wav"));
+  std::ofstream(scratch.Path("file")) << "not a folder\n";
+  const std::string gain = std::string(FAKE_GAIN) + " ", in = scratch.Path("in.wav"), out = scratch.Path("d");
+  const std::string x = scratch.Path("x/a.wav"), y = scratch.Path("y/a.wav"), empty = scratch.Path("empty");
+  const struct {
+    std::string Arguments;
+    std::vector<std::string> Inputs;
+    std::string Error;
+  } cases[] = {
+      {"render /nonexistent.so " + in + " --out-dir " + out, {in}, "cannot read plug-in /nonexistent.so"},
+      {"render /nonexistent.so " + in + " --out-dir " + out + " --dry-run", {in}, "cannot read plug-in"},
+      {"render " + gain + in + " " + x + " --out-dir " + out + " --set Volume=3", {in, x}, "unknown parameter"},
+      {"render " + gain + x + " " + y + " --out-dir " + out, {x, y}, "two inputs are named a.wav (" + x + " and " + y},
+      {"render " + gain + in + " --out-dir " + scratch.Path("file/d"), {in}, "cannot make the output directory"},
+      {"render " + gain + "--recursive " + in + " " + empty + " --out-dir " + out,
+       {in, empty},
+       "no audio files in the folder " + empty},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunHost(scratch, c.Arguments + " --json");
+    EXPECT_EQ(run.Status, 1) << c.Arguments;
+    EXPECT_EQ(run.Err.rfind("vsthost: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(c.Error), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_EQ(run.Out.rfind("{\"settings\": {\"plugin\": ", 0), 0u) << c.Arguments << "\n" << run.Out;
+    EXPECT_NE(run.Out.find("\"outputFormat\": {\"container\": null, \"bits\": null},\n \"files\": ["),
+              std::string::npos)
+        << run.Out;
+    for (const std::string& input : c.Inputs)
+      EXPECT_NE(run.Out.find("{\"status\": \"failed\", \"input\": " + JsonQuote(input)), std::string::npos) << run.Out;
+    const std::string failure = "\"error\": " + JsonQuote(run.Err.substr(9, run.Err.size() - 10)) + "}";
+    std::size_t failures = 0;
+    for (std::size_t at = run.Out.find(failure); at != std::string::npos; at = run.Out.find(failure, at + 1))
+      ++failures;
+    EXPECT_EQ(failures, c.Inputs.size()) << run.Out;
+    const std::string counts = "\"done\": 0, \"failed\": " + std::to_string(c.Inputs.size());
+    EXPECT_NE(run.Out.find("\n],\n " + counts + ", \"clipped\": 0, \"nonFinite\": 0}\n"), std::string::npos) << run.Out;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.Arguments;
   }
 }
 

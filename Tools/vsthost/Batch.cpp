@@ -25,19 +25,46 @@ namespace fs = std::filesystem;
 
 constexpr auto kRedraw = std::chrono::milliseconds(200);
 
-std::vector<TBatchResult> Outputs(const TBatchOptions& Options) {
-  std::vector<TBatchResult> Results;
+// Runs a step before any work; its failure fails every file planned (EBatchFailure).
+template <typename TStep>
+auto BeforeWork(const std::vector<TBatchResult>& Planned, const TStep& Step) {
+  try {
+    return Step();
+  } catch (const std::exception& E) {
+    throw EBatchFailure(E.what(), Planned);
+  }
+}
+
+// The inputs as given, for a failure before they are listed.
+std::vector<TBatchResult> Given(const TBatchOptions& Options) {
+  std::vector<TBatchResult> Results(Options.InputPaths.size());
+  for (std::size_t I = 0; I < Results.size(); ++I) Results[I].Files.InputPath = Options.InputPaths[I];
+  return Results;
+}
+
+// Two inputs of one name would write one output.
+void RefuseSharedNames(const std::vector<TBatchResult>& Results) {
   std::map<std::string, std::string> ByName;
-  for (const TBatchInput& Input : BatchInputs(Options.InputPaths, Options.Recursive, Options.OutputDirectory)) {
-    const auto [Earlier, Fresh] = ByName.emplace(Input.Relative, Input.Path);
+  for (const TBatchResult& R : Results) {
+    const auto [Earlier, Fresh] = ByName.emplace(R.Name, R.Files.InputPath);
     if (!Fresh)
-      throw EHostError("two inputs are named " + Input.Relative + " (" + Earlier->second + " and " + Input.Path + ")");
+      throw EBatchFailure("two inputs are named " + R.Name + " (" + Earlier->second + " and " + R.Files.InputPath + ")",
+                          Results);
+  }
+}
+
+std::vector<TBatchResult> Outputs(const TBatchOptions& Options) {
+  const std::vector<TBatchInput> Inputs = BeforeWork(
+      Given(Options), [&] { return BatchInputs(Options.InputPaths, Options.Recursive, Options.OutputDirectory); });
+  std::vector<TBatchResult> Results;
+  for (const TBatchInput& Input : Inputs) {
     TBatchResult Result;
     Result.Files.InputPath = Input.Path;
     Result.Files.OutputPath = (fs::path(Options.OutputDirectory) / Input.Relative).string();  // until NameOutput
     Result.Name = Input.Relative;
     Results.push_back(Result);
   }
+  RefuseSharedNames(Results);
   return Results;
 }
 
@@ -143,12 +170,17 @@ int JobsFor(const TBatchOptions& Options, std::size_t Files) {
 
 }  // namespace
 
+EBatchFailure::EBatchFailure(const std::string& Message, std::vector<TBatchResult> Planned)
+    : EHostError(Message), FResults(std::move(Planned)) {
+  for (TBatchResult& R : FResults) R.Error = Message;
+}
+
 std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options) {
   std::vector<TBatchResult> Results = Outputs(Options);
   TRenderSettings Settings = Options.Settings;
   Settings.InputTruePeak = Options.Json;  // the table leaves it out
-  const TFileRenderer Prepared(Settings);
-  if (!Options.DryRun) MakeDirectories(Results, Options);
+  const TFileRenderer Prepared = BeforeWork(Results, [&] { return TFileRenderer(Settings); });
+  if (!Options.DryRun) BeforeWork(Results, [&] { MakeDirectories(Results, Options); });
   const std::vector<TChecked> Checked = CheckFiles(Results, Options);
   if (Options.DryRun) {
     for (TBatchResult& R : Results) {

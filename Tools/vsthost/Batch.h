@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Host/HostError.h"
 #include "Render.h"
 
 struct TBatchOptions {
@@ -27,11 +28,24 @@ struct TBatchResult {
   std::string PlannedFormat;              // with DryRun: the format the output would be written in
 };
 
+// A batch that failed before any work, with every file it planned, each
+// failed with the message: the inputs as listed, or as given when they could
+// not be listed (their outputs not named yet).
+class EBatchFailure : public EHostError {
+ public:
+  EBatchFailure(const std::string& Message, std::vector<TBatchResult> Planned);
+  const std::vector<TBatchResult>& Results() const { return FResults; }
+
+ private:
+  std::vector<TBatchResult> FResults;
+};
+
 // Each input goes into OutputDirectory (made when missing) under its own file
 // name, with --recursive under its path in the folder given (BatchInputs), with
 // the extension of the container it is written in (BatchOutputName). Throws
-// EHostError before any work when the plug-in or the settings fail, two
-// outputs share a name, or a folder cannot be made. DryRun stops after the
+// EBatchFailure before any work when the inputs cannot be listed, the plug-in
+// or the settings fail, two outputs share a name, or a folder cannot be made.
+// DryRun stops after the
 // checks, making no folder. A file that fails, before any work when its files
 // show it (TFileClaims) or while it renders, is reported on standard error
 // and in its result; the others go on.

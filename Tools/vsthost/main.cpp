@@ -14,12 +14,17 @@
 
 namespace {
 
+// The report for a program, on standard output.
+void PrintReport(const TRenderSettings& Settings, const std::vector<TBatchResult>& Results) {
+  PrintReportJson(Settings, Results, std::cout);
+  std::cout << "\n";
+}
+
 // Prints what a --dry-run would write, its failures on standard error; the exit status.
 int Planned(const std::vector<TBatchResult>& Results, const TRenderSettings& Settings, bool Json) {
   for (const TBatchResult& R : Results)
     if (!R.Error.empty()) std::fprintf(stderr, "vsthost: %s\n", R.Error.c_str());
-  Json ? PrintReportJson(Settings, Results, std::cout) : PrintPlan(Results, std::cout);
-  if (Json) std::cout << "\n";
+  Json ? PrintReport(Settings, Results) : PrintPlan(Results, std::cout);
   return std::all_of(Results.begin(), Results.end(), [](auto& R) { return R.Error.empty(); }) ? 0 : 1;
 }
 
@@ -76,21 +81,28 @@ struct TRunner {
       Result.Error = E.what();
       std::fprintf(stderr, "vsthost: %s\n", E.what());
     }
-    PrintReportJson(Options, {Result}, std::cout);
-    std::cout << "\n";
+    PrintReport(Options, {Result});
     return Result.Summary ? 0 : 1;
   }
 
-  // The failed files were reported as they failed; the status says that some did.
+  // The failed files were reported as they failed; the status says that some did. With --json a
+  // failure before any work, too, is reported on standard output, as a single render's is.
   int operator()(const TBatchOptions& Options) const {
     const TInterruption Interruption;
-    const std::vector<TBatchResult> Results = RenderBatch(Options);
+    std::vector<TBatchResult> Results;
+    try {
+      Results = RenderBatch(Options);
+    } catch (const EBatchFailure& E) {
+      if (!Options.Json) throw;
+      std::fprintf(stderr, "vsthost: %s\n", E.what());
+      PrintReport(Options.Settings, E.Results());
+      return 1;
+    }
     if (Options.DryRun) return Planned(Results, Options.Settings, Options.Json);
     for (const TBatchResult& R : Results)
       if (R.Summary) PrintRenderWarnings(*R.Summary, R.Files, std::cerr);
     if (Options.Json) {
-      PrintReportJson(Options.Settings, Results, std::cout);
-      std::cout << "\n";
+      PrintReport(Options.Settings, Results);
     } else {
       PrintBatchTable(Results, Options.OutputDirectory, std::cout);
     }

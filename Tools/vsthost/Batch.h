@@ -45,8 +45,8 @@ class EBatchFailure : public EHostError {
 // the extension of the container it is written in (BatchOutputName). Throws
 // EBatchFailure before any work when the inputs cannot be listed, the plug-in
 // or the settings fail, two outputs share a name, or a folder cannot be made.
-// DryRun stops after the
-// checks, making no folder. A file that fails, before any work when its files
-// show it (TFileClaims) or while it renders, is reported on standard error
-// and in its result; the others go on.
+// DryRun stops after the checks, the render's of each file before its first
+// block included (TFileRenderer::Check), making no folder. A file that fails,
+// before any work when its files show it (TFileClaims) or while it renders,
+// is reported on standard error and in its result; the others go on.
 std::vector<TBatchResult> RenderBatch(const TBatchOptions& Options);
